@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Collision;
+class ControllerColliderHit;
+class Joint;
+struct ComponentTypeInfo;
+struct Routine;
+class Coroutine;
+
+// Something attached to a GameObject. The lifecycle calls are virtual and empty; the world only
+// schedules the per-frame ones for types that override them.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const ComponentTypeInfo& TypeInfo() const { return *typeInfo_; }
+    const std::string& TypeName() const;
+
+    // Convenience lookups that read as the component's own.
+    bool CompareTag(const std::string& tag) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Behaviours can be switched off; plain components are always enabled.
+    virtual bool IsBehaviour() const { return false; }
+    bool Enabled() const { return enabled_; }
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return started_; }
+
+    // Lifecycle.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnTransformParentChanged() {}
+
+    // Physics callbacks, delivered by the physics layer.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
+    virtual void OnJointBreak(float /*breakForce*/) {}
+
+protected:
+    void SetEnabledInternal(bool enabled);
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class ComponentAccess;
+    GameObject* gameObject_ = nullptr;
+    const ComponentTypeInfo* typeInfo_ = nullptr;
+    uint64_t creationSeq_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable has run without a matching OnDisable
+    bool scheduled_ = false;       // entered the per-frame lists
+};
+
+// A component that can be enabled and disabled, and that runs routines and delayed calls.
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Component(other) {}
+
+    bool IsBehaviour() const override { return true; }
+    bool enabled() const { return Enabled(); }
+    void SetEnabled(bool enabled) { SetEnabledInternal(enabled); }
+
+    // Routines: the body runs synchronously up to its first wait.
+    Coroutine StartCoroutine(Routine routine);
+    Coroutine StartCoroutine(const std::string& name);
+    void StopCoroutine(const Coroutine& handle);
+    void StopCoroutine(const std::string& name);
+    void StopAllCoroutines();
+    // Routines that can be started by name.
+    void RegisterCoroutine(const std::string& name, std::function<Routine()> factory);
+
+    // Delayed calls by method name, in game time.
+    void Invoke(const std::string& name, float delay, std::function<void()> call);
+    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> call);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking() const;
+    bool IsInvoking(const std::string& name) const;
+
+private:
+    std::vector<std::pair<std::string, std::function<Routine()>>> namedRoutines_;
+};
+
+using MonoBehaviour = Behaviour;
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Component;
+
+// What the world needs to know of a component type: its name, its execution order, which per-frame
+// calls it overrides (only those are scheduled), and how to make and copy one.
+struct ComponentTypeInfo {
+    std::string name;
+    int executionOrder = 0;
+    bool hasUpdate = false;
+    bool hasLateUpdate = false;
+    bool hasFixedUpdate = false;
+    bool hasGUI = false;
+    std::function<Component*()> create;                 // empty when not default-constructible
+    std::function<Component*(const Component&)> clone;  // copies public fields (and the rest)
+};
+
+class ComponentRegistry {
+public:
+    template <class T>
+    static const ComponentTypeInfo& InfoFor();
+    // Registers T under a name, with an execution order (lower runs first).
+    template <class T>
+    static bool Register(const std::string& name, int executionOrder = 0);
+
+    static const ComponentTypeInfo* Find(const std::string& name);
+    // Every registered type, in name order.
+    static std::vector<const ComponentTypeInfo*> All();
+
+private:
+    static ComponentTypeInfo& Slot(std::type_index type);
+    static void Name(std::type_index type, const std::string& name);
+    template <class T>
+    static void Fill(ComponentTypeInfo& info);
+};
+
+namespace detail {
+// An override of a lifecycle call shows as a member pointer of a different class than the base's.
+#define TARN_OVERRIDES(T, fn) (!std::is_same_v<decltype(&T::fn), decltype(&::engine::Component::fn)>)
+}  // namespace detail
+
+template <class T>
+void ComponentRegistry::Fill(ComponentTypeInfo& info) {
+    info.hasUpdate = TARN_OVERRIDES(T, Update);
+    info.hasLateUpdate = TARN_OVERRIDES(T, LateUpdate);
+    info.hasFixedUpdate = TARN_OVERRIDES(T, FixedUpdate);
+    info.hasGUI = TARN_OVERRIDES(T, OnGUI);
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        info.create = [] { return static_cast<Component*>(new T()); };
+    if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
+        info.clone = [](const Component& c) {
+            return static_cast<Component*>(new T(static_cast<const T&>(c)));
+        };
+    else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        info.clone = [](const Component&) { return static_cast<Component*>(new T()); };
+}
+
+template <class T>
+const ComponentTypeInfo& ComponentRegistry::InfoFor() {
+    static ComponentTypeInfo& info = []() -> ComponentTypeInfo& {
+        ComponentTypeInfo& slot = Slot(std::type_index(typeid(T)));
+        Fill<T>(slot);
+        if (slot.name.empty()) slot.name = typeid(T).name();
+        return slot;
+    }();
+    return info;
+}
+
+template <class T>
+bool ComponentRegistry::Register(const std::string& name, int executionOrder) {
+    ComponentTypeInfo& slot = Slot(std::type_index(typeid(T)));
+    Fill<T>(slot);
+    slot.executionOrder = executionOrder;
+    Name(std::type_index(typeid(T)), name);
+    return true;
+}
+
+}  // namespace engine
+
+// Registers a component type by its name, at start-up.
+#define TARN_CONCAT_INNER(a, b) a##b
+#define TARN_CONCAT(a, b) TARN_CONCAT_INNER(a, b)
+#define TARN_REGISTER_COMPONENT(T) \
+    static const bool TARN_CONCAT(tarnRegistered_, __LINE__) = ::engine::ComponentRegistry::Register<T>(#T)
+#define TARN_REGISTER_COMPONENT_ORDER(T, order)                \
+    static const bool TARN_CONCAT(tarnRegistered_, __LINE__) = \
+        ::engine::ComponentRegistry::Register<T>(#T, order)

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+namespace engine {
+
+// An integer argument keeps its width so that hex prints negatives in the type's own two's complement.
+struct IntegerArg {
+    std::uint64_t magnitude = 0;
+    bool negative = false;
+    int bits = 64;
+};
+
+// One argument of Format, reduced to the few kinds the formatter knows. Text from a ToString overload
+// is owned; everything else is viewed.
+using FormatArg = std::variant<IntegerArg, float, double, bool, std::string_view, std::string>;
+
+// Composite formatting over an already converted argument list; Format forwards here.
+std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args);
+
+namespace detail {
+
+template <class T>
+IntegerArg MakeIntegerArg(T value) {
+    constexpr int bits = static_cast<int>(sizeof(T) * 8);
+    if constexpr (std::is_signed_v<T>) {
+        const auto raw = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+        return value < 0 ? IntegerArg{0 - raw, true, bits} : IntegerArg{raw, false, bits};
+    } else {
+        return IntegerArg{static_cast<std::uint64_t>(value), false, bits};
+    }
+}
+
+template <class T>
+FormatArg MakeFormatArg(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, char>) {
+        return std::string(1, value);
+    } else if constexpr (std::is_integral_v<T>) {
+        return MakeIntegerArg(value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return value;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<double>(value);
+    } else if constexpr (std::is_array_v<T>) {
+        return std::string_view(value);
+    } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
+        // A null text prints as nothing rather than crashing the caller.
+        return value ? std::string_view(value) : std::string_view();
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        return std::string_view(value);
+    } else {
+        return std::string(ToString(value));
+    }
+}
+
+}  // namespace detail
+
+// .NET-style composite formatting: "{index[,alignment][:format]}", "{{" and "}}" for braces,
+// invariant culture. Bad items are copied through as written (see Format.cpp).
+template <class... Args>
+std::string Format(std::string_view pattern, const Args&... args) {
+    const std::array<FormatArg, sizeof...(Args)> list{detail::MakeFormatArg(args)...};
+    return FormatArgs(pattern, list);
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string objectName) {
+    name = std::move(objectName);
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    return World::Current().NewGameObject(name, parent);
+}
+
+bool GameObject::IsGone(const Component* c) {
+    return c->Handle()->target == nullptr;
+}
+
+Component* GameObject::AttachComponent(Component* component, const ComponentTypeInfo& info) {
+    component->gameObject_ = this;
+    component->typeInfo_ = &info;
+    components_.emplace_back(component);
+    World::Current().ComponentAdded(*component);
+    return component;
+}
+
+Component* GameObject::AddComponent(const std::string& typeName) {
+    const ComponentTypeInfo* info = ComponentRegistry::Find(typeName);
+    if (!info || !info->create) {
+        Debug::LogError("Unknown component type: " + typeName, this);
+        return nullptr;
+    }
+    return AttachComponent(info->create(), *info);
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    std::vector<GameObject*> changed;
+    RefreshActive(changed);
+    World& world = World::Current();
+    for (GameObject* g : changed) world.ObjectActiveChanged(*g, !g->activeInHierarchy_);
+}
+
+void GameObject::RefreshActive(std::vector<GameObject*>& changed) {
+    const Transform* parent = transform_->Parent();
+    const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        changed.push_back(this);
+    }
+    for (Transform* child : transform_->Children()) child->gameObject().RefreshActive(changed);
+}
+
+void GameObject::ParentChanged() {
+    Transform* parent = transform_->Parent();
+    if (parent && parent->gameObject().scene_ != scene_) MoveToScene(parent->gameObject().scene_);
+    std::vector<GameObject*> changed;
+    RefreshActive(changed);
+    World& world = World::Current();
+    for (GameObject* g : changed) world.ObjectActiveChanged(*g, !g->activeInHierarchy_);
+    for (auto& c : components_) c->OnTransformParentChanged();
+}
+
+void GameObject::MoveToScene(Scene* target) {
+    if (!scene_ || !target || scene_ == target) return;
+    auto& from = scene_->objects_;
+    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    if (it != from.end()) {
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        from.erase(it);
+        // Creation order decides scene-wide lookups, so keep the object's place among the others.
+        auto& to = target->objects_;
+        auto at = std::upper_bound(to.begin(), to.end(), creationSeq_,
+                                   [](uint64_t seq, const auto& p) { return seq < p->creationSeq_; });
+        to.insert(at, std::move(owned));
+    }
+    scene_ = target;
+    for (Transform* child : transform_->Children()) child->gameObject().MoveToScene(target);
+}
+
+namespace {
+template <class Pred>
+GameObject* FindFirst(Pred pred) {
+    World& w = World::Current();
+    auto scan = [&](Scene& s) -> GameObject* {
+        for (const auto& g : s.Objects())
+            if (g->ActiveInHierarchy() && pred(*g)) return g.get();
+        return nullptr;
+    };
+    for (const auto& s : w.LoadedScenes())
+        if (GameObject* g = scan(*s)) return g;
+    return scan(w.PersistentScene());
+}
+}  // namespace
+
+GameObject* GameObject::Find(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        // A path: the first segment names a root object.
+        const size_t slash = name.find('/');
+        const std::string root = name.substr(0, slash);
+        GameObject* r =
+            FindFirst([&](const GameObject& g) { return !g.transform().Parent() && g.name == root; });
+        Transform* t = r ? r->transform().Find(name.substr(slash + 1)) : nullptr;
+        return t && t->gameObject().ActiveInHierarchy() ? &t->gameObject() : nullptr;
+    }
+    return FindFirst([&](const GameObject& g) { return g.name == name; });
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    return FindFirst([&](const GameObject& g) { return g.tag == tag; });
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    FindFirst([&](GameObject& g) {
+        if (g.tag == tag) out.push_back(&g);
+        return false;
+    });
+    return out;
+}
+
+Scene::~Scene() = default;
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& g : objects_)
+        if (!g->transform().Parent()) out.push_back(g.get());
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+// One started routine, owned by the world's wait lists while it waits.
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
+    Routine::Handle handle;
+    Ref<Behaviour> owner;
+    std::shared_ptr<RoutineState> parent;  // resumed when this one finishes
+    std::string name;
+    int suspendedFrame = 0;
+    int suspendedPhase = 0;
+    bool running = false;
+    bool stopped = false;
+    bool finished = false;
+
+    Routine::promise_type& Promise() { return handle.promise(); }
+    ~RoutineState() {
+        if (handle) handle.destroy();
+    }
+};
+
+}  // namespace engine

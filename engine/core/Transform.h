@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Types.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale in a hierarchy. World values are derived from the parent chain and
+// cached; any write invalidates the cache of the whole subtree.
+class Transform final : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p);
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& q);
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s);
+    Vector3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& e);
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    Vector3 EulerAngles() const;
+    void SetEulerAngles(const Vector3& e);
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const;
+    Vector3 Right() const;
+    Vector3 Up() const;
+    void SetForward(const Vector3& forward);
+    void SetUp(const Vector3& up);
+    void SetRight(const Vector3& right);
+
+    const Matrix4x4& LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const;
+
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;
+    Vector3 TransformVector(const Vector3& v) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& v, Space space = Space::Self);
+    void Translate(const Vector3& v, const Transform& relativeTo);
+    void Rotate(const Vector3& eulerAngles, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float angle, Space space = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3(0, 1, 0));
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3(0, 1, 0));
+
+    // Hierarchy.
+    Transform* Parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    // Bumped by every change to this transform or an ancestor: the physics layer uses it to see
+    // code-written poses.
+    uint64_t Version() const { return version_; }
+    bool hasChanged = false;
+
+private:
+    friend class GameObject;
+    friend class World;
+    void Invalidate();
+    void RemoveChild(Transform* child);
+    void UpdateWorld() const;
+
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    uint64_t version_ = 1;
+
+    mutable bool worldDirty_ = true;
+    mutable Matrix4x4 localToWorld_{1.0f};
+    mutable Vector3 worldPosition_{0, 0, 0};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+};
+
+}  // namespace engine

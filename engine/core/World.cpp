@@ -1,0 +1,1076 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <unordered_set>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+#include "engine/core/RoutineState.h"
+
+namespace engine {
+
+namespace {
+
+World* g_current = nullptr;
+
+struct SubsystemEntry {
+    std::type_index type;
+    int order;
+    SubsystemFactory factory;
+};
+std::vector<SubsystemEntry>& SubsystemRegistry() {
+    static std::vector<SubsystemEntry> entries;
+    return entries;
+}
+
+// A failing component logs and the frame goes on, as players expect of a game.
+template <class F>
+void Guarded(const Object* context, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception: ") + e.what(), context);
+    }
+}
+
+bool IsTransform(const Component* c) {
+    return dynamic_cast<const Transform*>(c) != nullptr;
+}
+
+}  // namespace
+
+// Friend access to the private parts of objects and components.
+class ObjectAccess {
+public:
+    static void SetHandle(Object& o, std::shared_ptr<ObjectHandle> h) {
+        h->target = &o;
+        o.handle_ = std::move(h);
+    }
+    static void ClearHandle(Object& o) { o.handle_->target = nullptr; }
+    static void Mark(Object& o) { o.markedForDestroy_ = true; }
+};
+
+World::World() : previous_(g_current) {
+    g_current = this;
+    scenes_.push_back(std::make_unique<Scene>("Untitled"));
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+    templates_ = std::make_unique<Scene>("Templates");
+    layerNames_[0] = "Default";
+    layerNames_[1] = "TransparentFX";
+    layerNames_[2] = "Ignore Raycast";
+    layerNames_[4] = "Water";
+    layerNames_[5] = "UI";
+    auto entries = SubsystemRegistry();
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
+    for (auto& e : entries) {
+        subsystems_.push_back(e.factory(*this));
+        subsystemIndex_[e.type] = subsystems_.back().get();
+    }
+}
+
+World::~World() {
+    g_current = this;
+    for (auto& s : scenes_) TearDownScene(*s);
+    TearDownScene(*persistent_);
+    routines_.clear();
+    delayed_.clear();
+    scenes_.clear();
+    persistent_.reset();
+    templates_.reset();
+    resources_.clear();
+    while (!subsystems_.empty()) subsystems_.pop_back();
+    g_current = previous_;
+}
+
+World& World::Current() {
+    return *g_current;
+}
+bool World::HasCurrent() {
+    return g_current != nullptr;
+}
+
+bool World::RegisterSubsystem(std::type_index type, int order, SubsystemFactory factory) {
+    SubsystemRegistry().push_back({type, order, std::move(factory)});
+    return true;
+}
+
+// ---- The frame -------------------------------------------------------------------------------
+
+void World::Step(float frameSeconds) {
+    if (hasQuit_) return;
+    if (!std::isfinite(frameSeconds) || frameSeconds < 0) frameSeconds = 0;
+    FrameClock& c = clock_;
+    ++c.frameCount;
+    c.unscaledDeltaTime = frameSeconds;
+    c.unscaledTime += frameSeconds;
+    c.realtime += frameSeconds;
+    c.deltaTime = std::min(frameSeconds, c.maximumDeltaTime) * c.timeScale;
+    c.time += c.deltaTime;
+
+    for (auto& s : subsystems_) s->FrameBegin();
+    RunStarts();                                                   // 1
+    RunPhysicsSteps();                                             // 2
+    for (auto& s : subsystems_) s->InputUpdate();                  // 3
+    for (auto& s : subsystems_) s->NavigationUpdate(c.deltaTime);  // 4
+    RunSlot(updateList_, &Component::Update);                      // 5
+    ResumeRoutines(false, false);                                  // 6
+    RunDelayedCalls();
+    for (auto& s : subsystems_) s->AnimationUpdate(c.deltaTime);  // 7
+    RunSlot(lateList_, &Component::LateUpdate);                   // 8
+    for (auto& s : subsystems_) s->LateFrame();
+    onBeforeRender_.Invoke();  // 9
+    for (auto& s : subsystems_) s->Render();
+    RunSlot(guiList_, &Component::OnGUI);
+    ResumeRoutines(false, true);  // 10
+    RunDestruction();             // 11
+    RunSceneLoad();
+    RunQuit();
+    for (auto& s : subsystems_) s->FrameEnd();
+}
+
+void World::RunStarts() {
+    std::vector<Component*> ready;
+    std::erase_if(pendingStart_, [&](Component* c) {
+        if (c->started_) return true;
+        if (!c->IsActiveAndEnabled()) return false;
+        ready.push_back(c);
+        return true;
+    });
+    if (ready.empty()) return;
+    std::stable_sort(ready.begin(), ready.end(), [](const Component* a, const Component* b) {
+        if (a->typeInfo_->executionOrder != b->typeInfo_->executionOrder)
+            return a->typeInfo_->executionOrder < b->typeInfo_->executionOrder;
+        return a->creationSeq_ < b->creationSeq_;
+    });
+    std::vector<SlotEntry> fixed, update, late, gui;
+    for (Component* c : ready) {
+        c->started_ = true;
+        Guarded(c, [c] { c->Start(); });
+        const ComponentTypeInfo& info = *c->typeInfo_;
+        const SlotEntry e{c, info.executionOrder, c->creationSeq_};
+        if (info.hasFixedUpdate) fixed.push_back(e);
+        if (info.hasUpdate) update.push_back(e);
+        if (info.hasLateUpdate) late.push_back(e);
+        if (info.hasGUI) gui.push_back(e);
+        c->scheduled_ = true;
+    }
+    auto merge = [](std::vector<SlotEntry>& list, std::vector<SlotEntry>& add) {
+        if (add.empty()) return;
+        auto less = [](const SlotEntry& a, const SlotEntry& b) {
+            return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+        };
+        std::stable_sort(add.begin(), add.end(), less);
+        const auto mid = static_cast<std::ptrdiff_t>(list.size());
+        list.insert(list.end(), add.begin(), add.end());
+        std::inplace_merge(list.begin(), list.begin() + mid, list.end(), less);
+    };
+    merge(fixedList_, fixed);
+    merge(updateList_, update);
+    merge(lateList_, late);
+    merge(guiList_, gui);
+}
+
+void World::RunPhysicsSteps() {
+    FrameClock& c = clock_;
+    const double step = c.fixedDeltaTime;
+    // Never more steps than the capped frame delta allows; a backlog beyond that is dropped.
+    const int maxSteps = static_cast<int>(std::ceil(c.maximumDeltaTime / step)) + 1;
+    int steps = 0;
+    const float frameDelta = c.deltaTime;
+    while (c.fixedTime + step <= c.time + 1e-9) {
+        if (++steps > maxSteps) {
+            c.fixedTime = c.time;
+            break;
+        }
+        c.fixedTime += step;
+        c.inFixedStep = true;
+        c.deltaTime = static_cast<float>(step);
+        RunSlot(fixedList_, &Component::FixedUpdate);
+        for (auto& s : subsystems_) s->PhysicsStep(static_cast<float>(step));
+        ResumeRoutines(true, false);
+        c.inFixedStep = false;
+        c.deltaTime = frameDelta;
+    }
+}
+
+void World::RunSlot(std::vector<SlotEntry>& list, void (Component::*call)()) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i].component;
+        if (!c || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+        try {
+            (c->*call)();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("Exception: ") + e.what(), c);
+        }
+    }
+}
+
+// ---- Routines --------------------------------------------------------------------------------
+
+std::shared_ptr<RoutineState> World::StartRoutine(Behaviour* owner, Routine routine, RoutineState* parent,
+                                                  const std::string& name) {
+    if (!routine.handle) return nullptr;
+    auto state = std::make_shared<RoutineState>();
+    state->handle = routine.Release();
+    state->owner = owner;
+    state->name = name;
+    if (parent) state->parent = parent->shared_from_this();
+    state->Promise().state = state.get();
+    routines_.push_back(state);
+    Resume(state);
+    return state;
+}
+
+void World::Resume(const std::shared_ptr<RoutineState>& state) {
+    if (state->finished) return;
+    if (!state->owner) {
+        StopRoutine(state.get());
+        return;
+    }
+    state->Promise().wait = WaitKind::None;
+    state->running = true;
+    state->handle.resume();
+    state->running = false;
+    if (state->handle.done() || state->stopped) {
+        Finish(state);
+        return;
+    }
+    state->suspendedFrame = clock_.frameCount;
+    state->suspendedPhase = static_cast<int>(phase_);
+}
+
+void World::Finish(const std::shared_ptr<RoutineState>& state) {
+    state->finished = true;
+    if (state->handle) {
+        state->handle.destroy();
+        state->handle = {};
+    }
+    std::shared_ptr<RoutineState> parent = std::move(state->parent);
+    if (!parent || parent->finished || parent->stopped) return;
+    if (parent->Promise().wait != WaitKind::Child) return;
+    if (parent->running) {
+        // The child ended inside the parent's own await: the parent simply goes on.
+        parent->Promise().wait = WaitKind::None;
+        return;
+    }
+    Resume(parent);
+}
+
+void World::StopRoutine(RoutineState* state) {
+    if (!state || state->finished) return;
+    state->stopped = true;
+    if (state->running) return;  // it is finished when it next suspends
+    state->finished = true;
+    if (state->handle) {
+        state->handle.destroy();
+        state->handle = {};
+    }
+    state->parent.reset();
+}
+
+void World::StopRoutinesOf(const Behaviour* owner, const std::string* name) {
+    const auto snapshot = routines_;
+    for (const auto& s : snapshot)
+        if (s->owner.Get() == owner && (!name || s->name == *name)) StopRoutine(s.get());
+}
+
+void World::StopRoutinesOfTree(GameObject& root) {
+    if (routines_.empty()) return;
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    std::unordered_set<const Object*> owners;
+    for (GameObject* g : tree)
+        for (auto& c : g->components_) owners.insert(c.get());
+    const auto snapshot = routines_;
+    for (const auto& s : snapshot)
+        if (owners.count(s->owner.Get())) StopRoutine(s.get());
+}
+
+void World::ResumeRoutines(bool fixedStep, bool endOfFrame) {
+    if (routines_.empty()) return;
+    const uint64_t phase = ++phase_;
+    const int frame = clock_.frameCount;
+    // Routines started while this runs have already taken their first step, so only the ones that
+    // were waiting before count.
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::shared_ptr<RoutineState> s = routines_[i];
+        if (s->finished || s->running) continue;
+        if (!s->owner) {
+            StopRoutine(s.get());
+            continue;
+        }
+        const Routine::promise_type& p = s->Promise();
+        bool due = false;
+        if (fixedStep) {
+            due = p.wait == WaitKind::FixedStep && static_cast<uint64_t>(s->suspendedPhase) < phase;
+        } else if (endOfFrame) {
+            due = p.wait == WaitKind::EndOfFrame && static_cast<uint64_t>(s->suspendedPhase) < phase;
+        } else if (s->suspendedFrame < frame) {
+            switch (p.wait) {
+                case WaitKind::NextFrame:
+                    due = true;
+                    break;
+                case WaitKind::Seconds:
+                    due = clock_.time + 1e-7 >= p.resumeAt;
+                    break;
+                case WaitKind::RealSeconds:
+                    due = clock_.unscaledTime + 1e-7 >= p.resumeAt;
+                    break;
+                case WaitKind::Until:
+                    due = p.until && p.until();
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (due) Resume(s);
+    }
+    std::erase_if(routines_, [](const auto& s) { return s->finished; });
+}
+
+size_t World::RoutineCount() const {
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->finished; }));
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in routine: ") + e.what());
+    } catch (...) {
+        Debug::LogError("Exception in routine");
+    }
+}
+
+bool Routine::await_suspend(Handle parent) {
+    RoutineState* ps = parent.promise().state;
+    parent.promise().wait = WaitKind::Child;
+    Behaviour* owner = ps ? ps->owner.Get() : nullptr;
+    auto child = World::Current().StartRoutine(owner, std::move(*this), ps);
+    // Suspend only while the child still runs.
+    return child && !child->finished && parent.promise().wait == WaitKind::Child;
+}
+
+bool Coroutine::IsRunning() const {
+    auto s = state_.lock();
+    return s && !s->finished;
+}
+
+void Coroutine::await_suspend(Routine::Handle parent) const {
+    auto s = state_.lock();
+    parent.promise().wait = WaitKind::Child;
+    if (s && parent.promise().state) s->parent = parent.promise().state->shared_from_this();
+}
+
+void WaitAwaiter::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.wait = kind;
+    const FrameClock& c = World::Current().Clock();
+    if (kind == WaitKind::Seconds) p.resumeAt = c.time + amount;
+    if (kind == WaitKind::RealSeconds) p.resumeAt = c.unscaledTime + amount;
+}
+
+void PredicateAwaiter::await_suspend(Routine::Handle h) const {
+    h.promise().wait = WaitKind::Until;
+    h.promise().until = done;
+}
+
+// ---- Delayed calls ---------------------------------------------------------------------------
+
+void World::Invoke(Behaviour* owner, const std::string& name, float delay, float rate,
+                   std::function<void()> call) {
+    delayed_.push_back({Ref<Behaviour>(owner), name, clock_.time + std::max(0.0f, delay), rate,
+                        std::move(call), ++nextDelayedId_});
+}
+
+void World::CancelInvoke(const Behaviour* owner, const std::string* name) {
+    for (auto& d : delayed_)
+        if (d.owner.Get() == owner && (!name || d.name == *name)) d.call = nullptr;
+}
+
+bool World::IsInvoking(const Behaviour* owner, const std::string* name) const {
+    return std::any_of(delayed_.begin(), delayed_.end(), [&](const DelayedCall& d) {
+        return d.call && d.owner.Get() == owner && (!name || d.name == *name);
+    });
+}
+
+void World::RunDelayedCalls() {
+    const size_t n = delayed_.size();
+    for (size_t i = 0; i < n && i < delayed_.size(); ++i) {
+        if (!delayed_[i].call || !delayed_[i].owner || delayed_[i].due > clock_.time + 1e-7) continue;
+        std::function<void()> call = delayed_[i].call;
+        Behaviour* owner = delayed_[i].owner.Get();
+        if (delayed_[i].rate > 0)
+            delayed_[i].due += delayed_[i].rate;
+        else
+            delayed_[i].call = nullptr;
+        Guarded(owner, call);
+    }
+    std::erase_if(delayed_, [](const DelayedCall& d) { return !d.call || !d.owner; });
+}
+
+// ---- Creation and activation -----------------------------------------------------------------
+
+bool World::IsDeferred(const GameObject& g) const {
+    return g.scene_ == templates_.get() || (buildScene_ && g.scene_ == buildScene_);
+}
+
+GameObject* World::NewGameObject(const std::string& name, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject().scene_ : (buildScene_ ? buildScene_ : &ActiveScene());
+    auto owned = std::unique_ptr<GameObject>(new GameObject(name));
+    GameObject* g = owned.get();
+    g->scene_ = scene;
+    g->creationSeq_ = NextCreationSeq();
+    auto* t = new Transform();
+    t->gameObject_ = g;
+    t->typeInfo_ = &ComponentRegistry::InfoFor<Transform>();
+    t->creationSeq_ = NextCreationSeq();
+    t->awoken_ = true;
+    t->started_ = true;
+    g->transform_ = t;
+    g->components_.emplace_back(t);
+    scene->objects_.push_back(std::move(owned));
+    if (parent) {
+        t->parent_ = parent;
+        parent->children_.push_back(t);
+        t->Invalidate();
+        g->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+    }
+    return g;
+}
+
+void World::ComponentAdded(Component& c) {
+    c.creationSeq_ = NextCreationSeq();
+    if (IsDeferred(*c.gameObject_)) return;
+    AwakeComponent(c);
+    if (c.IsActiveAndEnabled() && !c.IsMarkedForDestroy()) EnableComponent(c);
+}
+
+void World::AwakeComponent(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    if (!IsTransform(&c)) pendingStart_.push_back(&c);
+    Guarded(&c, [&c] { c.Awake(); });
+}
+
+void World::EnableComponent(Component& c) {
+    if (c.enableNotified_ || !c.awoken_) return;
+    c.enableNotified_ = true;
+    Guarded(&c, [&c] { c.OnEnable(); });
+}
+
+void World::DisableComponent(Component& c) {
+    if (!c.enableNotified_) return;
+    c.enableNotified_ = false;
+    Guarded(&c, [&c] { c.OnDisable(); });
+}
+
+void World::ComponentEnabledChanged(Component& c, bool enabled) {
+    if (!c.awoken_ || c.Handle()->target == nullptr) return;
+    if (enabled && c.gameObject_->activeInHierarchy_)
+        EnableComponent(c);
+    else if (!enabled)
+        DisableComponent(c);
+}
+
+void World::ObjectActiveChanged(GameObject& g, bool wasActive) {
+    if (IsDeferred(g) || g.Handle()->target == nullptr) return;
+    const bool now = g.activeInHierarchy_;
+    if (now == wasActive) return;
+    // Copy: a callback may add components.
+    std::vector<Component*> comps;
+    for (auto& c : g.components_) comps.push_back(c.get());
+    if (now) {
+        for (Component* c : comps) {
+            if (!c->awoken_) AwakeComponent(*c);
+            if (c->enabled_ && g.activeInHierarchy_) EnableComponent(*c);
+        }
+    } else {
+        for (Component* c : comps) DisableComponent(*c);
+        if (!routines_.empty()) {
+            const auto snapshot = routines_;
+            for (const auto& s : snapshot) {
+                const Object* owner = s->owner.Get();
+                for (Component* c : comps)
+                    if (owner == c) StopRoutine(s.get());
+            }
+        }
+    }
+}
+
+void World::CollectTree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform_->children_) CollectTree(child->gameObject(), out);
+}
+
+void World::AwakeTree(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* g : tree) {
+        if (!g->activeInHierarchy_ || g->Handle()->target == nullptr) continue;
+        std::vector<Component*> comps;
+        for (auto& c : g->components_) comps.push_back(c.get());
+        for (Component* c : comps) {
+            AwakeComponent(*c);
+            if (c->enabled_ && g->activeInHierarchy_) EnableComponent(*c);
+        }
+    }
+}
+
+void World::BeginBuild(Scene& scene) {
+    if (buildDepth_++ == 0) buildScene_ = &scene;
+}
+
+void World::EndBuild() {
+    if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+    Scene* scene = buildScene_;
+    buildScene_ = nullptr;
+    for (GameObject* root : scene->RootObjects()) AwakeTree(*root);
+}
+
+// ---- Instantiate -----------------------------------------------------------------------------
+
+GameObject* World::Instantiate(const GameObject& original, const Vector3* position,
+                               const Quaternion* rotation, Transform* parent, bool worldPositionStays) {
+    std::vector<GameObject*> source;
+    CollectTree(const_cast<GameObject&>(original), source);
+    CloneRemap remap;
+    for (GameObject* g : source) {
+        remap.handles[g->Handle().get()] = std::make_shared<ObjectHandle>();
+        for (auto& c : g->components_) remap.handles[c->Handle().get()] = std::make_shared<ObjectHandle>();
+    }
+    Scene* scene = parent ? parent->gameObject().scene_ : (buildScene_ ? buildScene_ : &ActiveScene());
+
+    std::unordered_map<const GameObject*, GameObject*> copies;
+    std::vector<GameObject*> made;
+    CloneRemap::Active() = &remap;
+    for (GameObject* src : source) {
+        auto owned = std::unique_ptr<GameObject>(
+            new GameObject(src == &original ? src->name + " (Clone)" : src->name));
+        GameObject* g = owned.get();
+        ObjectAccess::SetHandle(*g, remap.handles[src->Handle().get()]);
+        g->tag = src->tag;
+        g->layer = src->layer;
+        g->isStatic = src->isStatic;
+        g->activeSelf_ = src->activeSelf_;
+        g->scene_ = scene;
+        g->creationSeq_ = NextCreationSeq();
+        for (auto& sc : src->components_) {
+            const ComponentTypeInfo& info = *sc->typeInfo_;
+            if (!info.clone) {
+                Debug::LogWarning("Component " + info.name + " cannot be copied; the copy goes without it.",
+                                  src);
+                continue;
+            }
+            Component* c = info.clone(*sc);
+            ObjectAccess::SetHandle(*c, remap.handles[sc->Handle().get()]);
+            c->gameObject_ = g;
+            c->typeInfo_ = &info;
+            c->creationSeq_ = NextCreationSeq();
+            g->components_.emplace_back(c);
+            if (auto* t = dynamic_cast<Transform*>(c)) {
+                g->transform_ = t;
+                t->awoken_ = true;
+                t->started_ = true;
+            }
+        }
+        if (src != &original) {
+            Transform* p = &copies.at(&src->transform_->Parent()->gameObject())->transform();
+            g->transform_->parent_ = p;
+            p->children_.push_back(g->transform_);
+        }
+        copies[src] = g;
+        made.push_back(g);
+        scene->objects_.push_back(std::move(owned));
+    }
+    CloneRemap::Active() = nullptr;
+
+    GameObject* root = made.front();
+    Transform& rt = root->transform();
+    if (parent) {
+        rt.parent_ = parent;
+        parent->children_.push_back(&rt);
+        if (worldPositionStays && !position) {
+            rt.Invalidate();
+            rt.SetPosition(original.transform().Position());
+            rt.SetRotation(original.transform().Rotation());
+        }
+    } else if (!position) {
+        rt.localPosition_ = original.transform().Position();
+        rt.localRotation_ = original.transform().Rotation();
+        rt.localScale_ = original.transform().LossyScale();
+    }
+    rt.Invalidate();
+    if (position) rt.SetPosition(*position);
+    if (rotation) rt.SetRotation(*rotation);
+    std::vector<GameObject*> ignored;
+    root->activeInHierarchy_ = !root->activeSelf_;  // force a refresh
+    root->RefreshActive(ignored);
+    for (GameObject* g : made)
+        if (g != root)
+            g->activeInHierarchy_ = g->activeSelf_ && g->transform_->parent_->gameObject().activeInHierarchy_;
+    if (!IsDeferred(*root)) AwakeTree(*root);
+    return root;
+}
+
+// ---- Destruction -----------------------------------------------------------------------------
+
+void World::Destroy(Object* object, float delay) {
+    if (!object || object->Handle()->target == nullptr) return;
+    if (dynamic_cast<Transform*>(object)) {
+        Debug::LogError(
+            "Destroying the Transform component is not permitted. Destroy the GameObject instead.", object);
+        return;
+    }
+    if (delay > 0) {
+        destroyQueue_.push_back({Ref<Object>(object), clock_.time + delay});
+        return;
+    }
+    ObjectAccess::Mark(*object);
+    destroyNow_.push_back(object);
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (!object || object->Handle()->target == nullptr) return;
+    if (dynamic_cast<Transform*>(object)) {
+        Debug::LogError(
+            "Destroying the Transform component is not permitted. Destroy the GameObject instead.", object);
+        return;
+    }
+    DestroyNow(*object);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = &object->transform().Root().gameObject();
+    root->MoveToScene(persistent_.get());
+}
+
+void World::RunDestruction() {
+    std::erase_if(destroyQueue_, [this](PendingDestroy& p) {
+        if (!p.object) return true;
+        if (p.due > clock_.time + 1e-7) return false;
+        ObjectAccess::Mark(*p.object.Get());
+        destroyNow_.push_back(p.object.Get());
+        return true;
+    });
+    // Destruction can mark more; a bounded number of rounds keeps a runaway chain from hanging a frame.
+    for (int round = 0; round < 16 && !destroyNow_.empty(); ++round) {
+        std::vector<Ref<Object>> batch;
+        for (Object* o : destroyNow_) batch.emplace_back(o);
+        destroyNow_.clear();
+        for (auto& r : batch)
+            if (Object* o = r.Get()) DestroyNow(*o);
+    }
+    if (slotsDirty_) {
+        auto gone = [](const SlotEntry& e) { return e.component == nullptr; };
+        std::erase_if(fixedList_, gone);
+        std::erase_if(updateList_, gone);
+        std::erase_if(lateList_, gone);
+        std::erase_if(guiList_, gone);
+        slotsDirty_ = false;
+    }
+}
+
+void World::DestroyNow(Object& object) {
+    if (auto* g = dynamic_cast<GameObject*>(&object)) {
+        DestroyTree(*g);
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(&object);
+    if (!c || !c->gameObject_) return;
+    if (c->Handle()->target == nullptr) return;
+    DisableComponent(*c);
+    if (c->awoken_) Guarded(c, [c] { c->OnDestroy(); });
+    StopRoutinesOf(dynamic_cast<Behaviour*>(c));
+    ObjectAccess::ClearHandle(*c);
+    Unschedule({c});
+    auto& list = c->gameObject_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        list.erase(it);
+    }
+}
+
+void World::DestroyTree(GameObject& root) {
+    if (root.Handle()->target == nullptr) return;
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* g : tree)
+        for (auto& c : g->components_) DisableComponent(*c);
+    for (GameObject* g : tree)
+        for (auto& c : g->components_)
+            if (c->awoken_ && c->Handle()->target) Guarded(c.get(), [&c] { c->OnDestroy(); });
+    StopRoutinesOfTree(root);
+    std::vector<Component*> comps;
+    std::unordered_set<const GameObject*> objects;
+    for (GameObject* g : tree) {
+        objects.insert(g);
+        ObjectAccess::ClearHandle(*g);
+        for (auto& c : g->components_) {
+            ObjectAccess::ClearHandle(*c);
+            comps.push_back(c.get());
+        }
+    }
+    Unschedule(comps);
+    if (Transform* p = root.transform_->parent_) {
+        p->RemoveChild(root.transform_);
+        root.transform_->parent_ = nullptr;
+    }
+    Scene* scene = root.scene_;
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    std::erase_if(scene->objects_, [&](std::unique_ptr<GameObject>& p) {
+        if (!objects.count(p.get())) return false;
+        doomed.push_back(std::move(p));
+        return true;
+    });
+    // Children go before their parents, and each object's components before its transform.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        auto& list = (*it)->components_;
+        while (!list.empty()) list.pop_back();
+    }
+    doomed.clear();
+}
+
+void World::Unschedule(const std::vector<Component*>& gone) {
+    if (gone.empty()) return;
+    const std::unordered_set<const Component*> set(gone.begin(), gone.end());
+    auto clear = [&](std::vector<SlotEntry>& list) {
+        for (auto& e : list)
+            if (e.component && set.count(e.component)) e.component = nullptr;
+    };
+    clear(fixedList_);
+    clear(updateList_);
+    clear(lateList_);
+    clear(guiList_);
+    slotsDirty_ = true;
+    std::erase_if(pendingStart_, [&](Component* c) { return set.count(c) > 0; });
+}
+
+void World::TearDownScene(Scene& scene) {
+    for (GameObject* root : scene.RootObjects()) DestroyTree(*root);
+}
+
+// ---- Scenes ----------------------------------------------------------------------------------
+
+namespace {
+struct SceneEntry {
+    int buildIndex;
+    SceneBuilder builder;
+};
+std::map<std::string, SceneEntry>& SceneRegistry() {
+    static std::map<std::string, SceneEntry> scenes;
+    return scenes;
+}
+Event<Scene&, LoadSceneMode>& SceneLoadedEvent() {
+    static Event<Scene&, LoadSceneMode> event;
+    return event;
+}
+}  // namespace
+
+void World::BuildScene(Scene& scene, const SceneBuilder& builder) {
+    BeginBuild(scene);
+    Guarded(nullptr, [&] { builder(scene); });
+    EndBuild();
+}
+
+Scene& World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    auto it = SceneRegistry().find(name);
+    const int index = it == SceneRegistry().end() ? -1 : it->second.buildIndex;
+    if (mode == LoadSceneMode::Single) {
+        for (auto& s : scenes_) TearDownScene(*s);
+        scenes_.clear();
+        scenes_.push_back(std::make_unique<Scene>(name, index));
+        activeScene_ = 0;
+        clock_.sceneLoadTime = clock_.time;
+    } else {
+        scenes_.push_back(std::make_unique<Scene>(name, index));
+    }
+    Scene& scene = *scenes_.back();
+    if (it != SceneRegistry().end()) BuildScene(scene, it->second.builder);
+    for (auto& s : subsystems_) s->SceneLoaded(scene);
+    SceneLoadedEvent().Invoke(scene, mode);
+    return scene;
+}
+
+void World::RequestSceneLoad(const std::string& name, LoadSceneMode mode) {
+    if (!SceneRegistry().count(name)) {
+        Debug::LogError(
+            Format("Scene '{0}' couldn't be loaded because it has not been added to the build.", name));
+        return;
+    }
+    sceneRequests_.push_back({name, mode});
+}
+
+void World::RunSceneLoad() {
+    if (sceneRequests_.empty()) return;
+    const auto requests = std::move(sceneRequests_);
+    sceneRequests_.clear();
+    for (const auto& r : requests) LoadSceneNow(r.name, r.mode);
+}
+
+void World::RunQuit() {
+    if (!quitRequested_ || hasQuit_) return;
+    ForEachComponent([](Component& c) { Guarded(&c, [&c] { c.OnApplicationQuit(); }); });
+    for (auto& s : scenes_) TearDownScene(*s);
+    TearDownScene(*persistent_);
+    hasQuit_ = true;
+}
+
+template <class F>
+void World::ForEachComponent(F&& f) {
+    std::vector<Ref<Component>> all;
+    auto collect = [&](Scene& s) {
+        for (const auto& g : s.objects_)
+            for (const auto& c : g->components_) all.emplace_back(c.get());
+    };
+    for (auto& s : scenes_) collect(*s);
+    collect(*persistent_);
+    for (auto& r : all)
+        if (Component* c = r.Get()) f(*c);
+}
+
+void World::SetFocus(bool focused) {
+    focused_ = focused;
+    ForEachComponent([focused](Component& c) {
+        if (c.gameObject().ActiveInHierarchy()) Guarded(&c, [&] { c.OnApplicationFocus(focused); });
+    });
+}
+
+void World::SetPaused(bool paused) {
+    ForEachComponent([paused](Component& c) {
+        if (c.gameObject().ActiveInHierarchy()) Guarded(&c, [&] { c.OnApplicationPause(paused); });
+    });
+}
+
+void World::RegisterResource(std::type_index type, const std::string& name, std::shared_ptr<void> asset) {
+    resources_[{type, name}] = std::move(asset);
+}
+
+void* World::FindResource(std::type_index type, const std::string& name) const {
+    auto it = resources_.find({type, name});
+    return it == resources_.end() ? nullptr : it->second.get();
+}
+
+bool SceneManager::RegisterScene(const std::string& name, int buildIndex, SceneBuilder builder) {
+    SceneRegistry()[name] = {buildIndex, std::move(builder)};
+    return true;
+}
+bool SceneManager::HasScene(const std::string& name) {
+    return SceneRegistry().count(name) > 0;
+}
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::pair<int, std::string>> sorted;
+    for (const auto& [name, e] : SceneRegistry()) sorted.emplace_back(e.buildIndex, name);
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> out;
+    for (auto& [i, n] : sorted) out.push_back(n);
+    return out;
+}
+std::string SceneManager::FirstSceneName() {
+    const auto names = SceneNames();
+    return names.empty() ? std::string() : names.front();
+}
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    World::Current().RequestSceneLoad(name, mode);
+}
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+    for (const auto& [name, e] : SceneRegistry())
+        if (e.buildIndex == buildIndex) return LoadScene(name, mode);
+    Debug::LogError(
+        Format("Scene with build index {0} couldn't be loaded because it is not in the build.", buildIndex));
+}
+Scene& SceneManager::GetActiveScene() {
+    return World::Current().ActiveScene();
+}
+int SceneManager::SceneCount() {
+    return static_cast<int>(World::Current().LoadedScenes().size());
+}
+Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() {
+    return SceneLoadedEvent();
+}
+
+// ---- Static facades --------------------------------------------------------------------------
+
+namespace {
+FrameClock& Clk() {
+    return World::Current().Clock();
+}
+bool PositiveFinite(float v) {
+    return std::isfinite(v) && v > 0;
+}
+}  // namespace
+
+float Time::DeltaTime() {
+    return Clk().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return Clk().inFixedStep ? Clk().fixedDeltaTime : Clk().unscaledDeltaTime;
+}
+float Time::TimeScale() {
+    return Clk().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0) {
+        Debug::LogWarning(
+            Format("Time scale {0} refused: it must be zero or more; keeping {1}.", scale, Clk().timeScale));
+        return;
+    }
+    Clk().timeScale = scale;
+}
+float Time::FixedDeltaTime() {
+    return Clk().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    if (!PositiveFinite(seconds)) {
+        Debug::LogWarning(Format("Physics step {0} refused: it must be positive and finite; keeping {1}.",
+                                 seconds, Clk().fixedDeltaTime));
+        return;
+    }
+    Clk().fixedDeltaTime = seconds;
+}
+float Time::MaximumDeltaTime() {
+    return Clk().maximumDeltaTime;
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    if (!PositiveFinite(seconds)) {
+        Debug::LogWarning(
+            Format("Maximum frame delta {0} refused; keeping {1}.", seconds, Clk().maximumDeltaTime));
+        return;
+    }
+    Clk().maximumDeltaTime = seconds;
+}
+float Time::GameTime() {
+    return static_cast<float>(Clk().inFixedStep ? Clk().fixedTime : Clk().time);
+}
+float Time::UnscaledTime() {
+    return static_cast<float>(Clk().unscaledTime);
+}
+float Time::FixedTime() {
+    return static_cast<float>(Clk().fixedTime);
+}
+float Time::TimeSinceLevelLoad() {
+    return static_cast<float>(Clk().time - Clk().sceneLoadTime);
+}
+float Time::RealtimeSinceStartup() {
+    return static_cast<float>(Clk().realtime);
+}
+int Time::FrameCount() {
+    return Clk().frameCount;
+}
+bool Time::InFixedTimeStep() {
+    return Clk().inFixedStep;
+}
+float Time::DisplayRefreshRate() {
+    return Clk().displayRefreshRate;
+}
+void Time::SetDisplayRefreshRate(float hz) {
+    Clk().displayRefreshRate = hz;
+}
+
+void Application::Quit() {
+    World::Current().RequestQuit();
+}
+bool Application::IsFocused() {
+    return World::Current().IsFocused();
+}
+Event<>& Application::OnBeforeRender() {
+    return World::Current().OnBeforeRender();
+}
+
+int LayerMask::NameToLayer(const std::string& name) {
+    const auto& names = World::Current().LayerNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!name.empty() && names[i] == name) return static_cast<int>(i);
+    return -1;
+}
+std::string LayerMask::LayerToName(int layer) {
+    if (layer < 0 || layer >= 32) return {};
+    return World::Current().LayerNames()[static_cast<size_t>(layer)];
+}
+int LayerMask::GetMask(std::initializer_list<std::string> names) {
+    int mask = 0;
+    for (const auto& n : names)
+        if (int l = NameToLayer(n); l >= 0) mask |= 1 << l;
+    return mask;
+}
+void LayerMask::SetLayerName(int layer, const std::string& name) {
+    if (layer < 0 || layer >= 32) return;
+    World::Current().LayerNames()[static_cast<size_t>(layer)] = name;
+}
+
+GameObject* Resources::CreateTemplate(const std::string& name) {
+    World& w = World::Current();
+    w.BeginBuild(w.TemplateScene());
+    GameObject* g = w.NewGameObject(name, nullptr);
+    w.EndBuild();
+    // Templates stay unawakened for good: they are never in the build scene, only in the template one.
+    w.RegisterResource(std::type_index(typeid(GameObject)), name,
+                       std::shared_ptr<void>(g->Handle(), static_cast<void*>(g)));
+    return g;
+}
+
+GameObject* Resources::LoadTemplate(const std::string& name) {
+    auto* g =
+        static_cast<GameObject*>(World::Current().FindResource(std::type_index(typeid(GameObject)), name));
+    return g && g->Handle()->target ? g : nullptr;
+}
+
+void Random::InitState(uint32_t seed) {
+    World::Current().Rng().Seed(seed);
+}
+int Random::Range(int minInclusive, int maxExclusive) {
+    return World::Current().Rng().Range(minInclusive, maxExclusive);
+}
+int Random::RangeInclusive(int a, int b) {
+    return World::Current().Rng().RangeInclusive(a, b);
+}
+float Random::Range(float a, float b) {
+    return World::Current().Rng().Range(a, b);
+}
+float Random::Value() {
+    return World::Current().Rng().Value();
+}
+Vector3 Random::InsideUnitSphere() {
+    return World::Current().Rng().InsideUnitSphere();
+}
+Vector2 Random::InsideUnitCircle() {
+    return World::Current().Rng().InsideUnitCircle();
+}
+Vector3 Random::OnUnitSphere() {
+    return World::Current().Rng().OnUnitSphere();
+}
+
+GameObject* Instantiate(const GameObject& original) {
+    return World::Current().Instantiate(original, nullptr, nullptr, nullptr, false);
+}
+GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    return World::Current().Instantiate(original, nullptr, nullptr, parent, worldPositionStays);
+}
+GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    return World::Current().Instantiate(original, &position, &rotation, parent, false);
+}
+void Destroy(Object* object, float delay) {
+    World::Current().Destroy(object, delay);
+}
+void DestroyImmediate(Object* object) {
+    World::Current().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    World::Current().DontDestroyOnLoad(object);
+}
+
+uint64_t NextHandlerToken() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+}  // namespace engine
