@@ -1,5 +1,6 @@
 #include "engine/prefs/Prefs.h"
 
+#include "engine/core/Debug.h"
 #include "engine/prefs/PrefsDatabase.h"
 
 #include <pwd.h>
@@ -12,9 +13,7 @@
 namespace engine {
 namespace {
 
-void Warn(const std::string& message) {
-    std::cerr << "warning: " << message << '\n';
-}
+void Warn(const std::string& message) { Debug::LogWarning(message); }
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);

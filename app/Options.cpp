@@ -1,0 +1,75 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/World.h"
+
+namespace tarn {
+
+namespace {
+
+bool ParseInt(std::string_view text, int& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: tarn [--scene NAME] [--frames N] [--step SECONDS] [--input FILE]\n"
+           "  --scene NAME    start in this scene (default: the first scene of the build)\n"
+           "  --frames N      run N frames of a fixed step as fast as possible, then stop\n"
+           "  --step SECONDS  the fixed step of --frames and --input runs (default 1/90)\n"
+           "  --input FILE    play recorded input on the fixed step until it ends\n";
+}
+
+std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
+    AppOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (arg != "--scene" && arg != "--frames" && arg != "--step" && arg != "--input") {
+            error = "unknown argument '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            error = std::string(arg) + " needs a value";
+            return std::nullopt;
+        }
+        const std::string_view value = argv[++i];
+        if (arg == "--scene") {
+            o.scene = value;
+        } else if (arg == "--input") {
+            o.inputFile = value;
+        } else if (arg == "--frames") {
+            if (!ParseInt(value, o.frames) || o.frames <= 0) {
+                error = "--frames takes a whole number above 0, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+        } else if (!ParseFloat(value, o.step) || !std::isfinite(o.step) || o.step <= 0 || o.step > 1) {
+            error = "--step takes seconds above 0 and at most 1, not '" + std::string(value) + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+bool StartPlayback(const std::string& path, InputPlayback& playback, std::string& error) {
+    (void)playback;
+    error = "recorded input is not available in this build ('" + path + "')";
+    return false;
+}
+
+bool PlaybackFinished(const InputPlayback& playback) { return !playback.active; }
+
+}  // namespace tarn

@@ -1,0 +1,61 @@
+// Runs the real tarn executable the way a player or a script would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult RunTarn(const std::string& args) {
+    const std::string command = std::string(TARN_BINARY_PATH) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "popen failed"};
+    std::string out;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+}  // namespace
+
+TEST(TarnCli, SandboxRunsNarratesAndQuitsCleanly) {
+    const RunResult r = RunTarn("--frames 400");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("[SANDBOX] Run 1 of the sandbox on this machine."), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[SANDBOX] 1.0 s: spinner at 91 degrees."), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[SANDBOX] Done, quitting."), std::string::npos) << r.output;
+}
+
+TEST(TarnCli, PreferenceStoreCountsRunsAcrossProcesses) {
+    RunTarn("--frames 10");
+    const RunResult second = RunTarn("--frames 10");
+    EXPECT_NE(second.output.find("[SANDBOX] Run 2 of"), std::string::npos) << second.output;
+}
+
+TEST(TarnCli, BadArgumentsExitWithTwoAndSayWhy) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--scene NoSuchScene", "no scene named 'NoSuchScene'"},
+        {"--frames abc", "--frames takes a whole number above 0"},
+        {"--frames 0", "--frames takes a whole number above 0"},
+        {"--step -1", "--step takes seconds above 0"},
+        {"--step nan", "--step takes seconds above 0"},
+        {"--bogus", "unknown argument '--bogus'"},
+        {"--scene", "--scene needs a value"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunTarn(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
