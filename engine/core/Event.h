@@ -36,6 +36,13 @@ uint64_t NextHandlerToken();
 template <class... Args>
 class Event {
 public:
+    Event() = default;
+    // Subscriptions belong to the original: a copied component (Instantiate) starts with none.
+    Event(const Event&) {}
+    Event& operator=(const Event&) { return *this; }
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
+
     template <class T>
     void Add(T* target, void (T::*method)(Args...)) {
         handlers_.push_back({HandlerKey::Of(target, method), WeakOf(target),
@@ -107,7 +114,7 @@ public:
     EventList(const EventList& o) : persistent_(o.persistent_) {}
     EventList& operator=(const EventList& o) {
         persistent_ = o.persistent_;
-        runtime_.clear();
+        runtime_.Clear();
         return *this;
     }
 

@@ -9,7 +9,10 @@ GameObject::GameObject(std::string objectName) {
     name = std::move(objectName);
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Components before the transform they may still read.
+    while (!components_.empty()) components_.pop_back();
+}
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     return World::Current().NewGameObject(name, parent);
@@ -41,8 +44,15 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     std::vector<GameObject*> changed;
     RefreshActive(changed);
+    NotifyActiveChanged(changed);
+}
+
+void GameObject::NotifyActiveChanged(const std::vector<GameObject*>& changed) {
+    // Refs: an OnEnable or OnDisable may destroy objects further down the list.
+    std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
     World& world = World::Current();
-    for (GameObject* g : changed) world.ObjectActiveChanged(*g, !g->activeInHierarchy_);
+    for (const Ref<GameObject>& r : refs)
+        if (GameObject* g = r.Get()) world.ObjectActiveChanged(*g, !g->activeInHierarchy_);
 }
 
 void GameObject::RefreshActive(std::vector<GameObject*>& changed) {
@@ -60,9 +70,8 @@ void GameObject::ParentChanged() {
     if (parent && parent->gameObject().scene_ != scene_) MoveToScene(parent->gameObject().scene_);
     std::vector<GameObject*> changed;
     RefreshActive(changed);
-    World& world = World::Current();
-    for (GameObject* g : changed) world.ObjectActiveChanged(*g, !g->activeInHierarchy_);
-    for (auto& c : components_) c->OnTransformParentChanged();
+    NotifyActiveChanged(changed);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnTransformParentChanged();
 }
 
 void GameObject::MoveToScene(Scene* target) {

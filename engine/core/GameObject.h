@@ -110,6 +110,7 @@ private:
     Component* AttachComponent(Component* component, const ComponentTypeInfo& info);
     // Recomputes the cached hierarchy flag below this object; returns the objects whose flag changed.
     void RefreshActive(std::vector<GameObject*>& changed);
+    void NotifyActiveChanged(const std::vector<GameObject*>& changed);
     // After its transform got a new parent: moves to the parent's scene and refreshes active flags.
     void ParentChanged();
     void MoveToScene(Scene* scene);

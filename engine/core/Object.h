@@ -52,12 +52,13 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->Handle() : nullptr) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : handle_(other.RawHandle()) {}
+    Ref(const Ref<U>& other) : handle_(Remapped(other.RawHandle())) {}
 
     Ref(const Ref& other) : handle_(Remapped(other.handle_)) {}
     Ref(Ref&&) noexcept = default;
+    // Remaps too, so a hand-written copy constructor that assigns in its body behaves as the default one.
     Ref& operator=(const Ref& other) {
-        handle_ = other.handle_;
+        handle_ = Remapped(other.handle_);
         return *this;
     }
     Ref& operator=(Ref&&) noexcept = default;

@@ -13,6 +13,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     Routine::Handle handle;
     Ref<Behaviour> owner;
     std::shared_ptr<RoutineState> parent;  // resumed when this one finishes
+    std::weak_ptr<RoutineState> nested;    // the routine this one awaits as part of itself
     std::string name;
     int suspendedFrame = 0;
     int suspendedPhase = 0;

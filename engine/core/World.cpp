@@ -14,6 +14,11 @@ namespace engine {
 namespace {
 
 World* g_current = nullptr;
+// Live worlds, oldest first: the newest is current, whichever order they go in.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 
 struct SubsystemEntry {
     std::type_index type;
@@ -54,6 +59,7 @@ public:
 
 World::World() : previous_(g_current) {
     g_current = this;
+    LiveWorlds().push_back(this);
     scenes_.push_back(std::make_unique<Scene>("Untitled"));
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     templates_ = std::make_unique<Scene>("Templates");
@@ -73,8 +79,14 @@ World::World() : previous_(g_current) {
 
 World::~World() {
     g_current = this;
-    for (auto& s : scenes_) TearDownScene(*s);
-    TearDownScene(*persistent_);
+    // OnDestroy may spawn objects; they go through the same steps while the layers still exist.
+    for (int round = 0; round < 8; ++round) {
+        bool any = !persistent_->objects_.empty();
+        for (auto& s : scenes_) any = any || !s->objects_.empty();
+        if (!any) break;
+        for (auto& s : scenes_) TearDownScene(*s);
+        TearDownScene(*persistent_);
+    }
     routines_.clear();
     delayed_.clear();
     scenes_.clear();
@@ -82,7 +94,8 @@ World::~World() {
     templates_.reset();
     resources_.clear();
     while (!subsystems_.empty()) subsystems_.pop_back();
-    g_current = previous_;
+    std::erase(LiveWorlds(), this);
+    g_current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
 World& World::Current() {
@@ -132,23 +145,31 @@ void World::Step(float frameSeconds) {
 }
 
 void World::RunStarts() {
-    std::vector<Component*> ready;
+    // Refs: a Start may destroy or deactivate a component that is due later in the same round.
+    std::vector<Ref<Component>> ready;
     std::erase_if(pendingStart_, [&](Component* c) {
         if (c->started_) return true;
         if (!c->IsActiveAndEnabled()) return false;
-        ready.push_back(c);
+        ready.emplace_back(c);
         return true;
     });
     if (ready.empty()) return;
-    std::stable_sort(ready.begin(), ready.end(), [](const Component* a, const Component* b) {
+    std::stable_sort(ready.begin(), ready.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
         if (a->typeInfo_->executionOrder != b->typeInfo_->executionOrder)
             return a->typeInfo_->executionOrder < b->typeInfo_->executionOrder;
         return a->creationSeq_ < b->creationSeq_;
     });
     std::vector<SlotEntry> fixed, update, late, gui;
-    for (Component* c : ready) {
+    for (const Ref<Component>& r : ready) {
+        Component* c = r.Get();
+        if (!c || c->started_) continue;
+        if (!c->IsActiveAndEnabled()) {
+            pendingStart_.push_back(c);
+            continue;
+        }
         c->started_ = true;
         Guarded(c, [c] { c->Start(); });
+        if (!r) continue;
         const ComponentTypeInfo& info = *c->typeInfo_;
         const SlotEntry e{c, info.executionOrder, c->creationSeq_};
         if (info.hasFixedUpdate) fixed.push_back(e);
@@ -263,6 +284,8 @@ void World::Finish(const std::shared_ptr<RoutineState>& state) {
 void World::StopRoutine(RoutineState* state) {
     if (!state || state->finished) return;
     state->stopped = true;
+    // A routine awaited with co_await is part of its caller: it stops with it.
+    if (auto nested = state->nested.lock()) StopRoutine(nested.get());
     if (state->running) return;  // it is finished when it next suspends
     state->finished = true;
     if (state->handle) {
@@ -298,10 +321,11 @@ void World::ResumeRoutines(bool fixedStep, bool endOfFrame) {
     // were waiting before count.
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<RoutineState> s = routines_[i];
+        // Look first, share only what resumes: most routines in a pass are not due.
+        RoutineState* s = routines_[i].get();
         if (s->finished || s->running) continue;
         if (!s->owner) {
-            StopRoutine(s.get());
+            StopRoutine(s);
             continue;
         }
         const Routine::promise_type& p = s->Promise();
@@ -328,7 +352,10 @@ void World::ResumeRoutines(bool fixedStep, bool endOfFrame) {
                     break;
             }
         }
-        if (due) Resume(s);
+        if (due) {
+            const std::shared_ptr<RoutineState> keep = routines_[i];
+            Resume(keep);
+        }
     }
     std::erase_if(routines_, [](const auto& s) { return s->finished; });
 }
@@ -353,6 +380,9 @@ bool Routine::await_suspend(Handle parent) {
     parent.promise().wait = WaitKind::Child;
     Behaviour* owner = ps ? ps->owner.Get() : nullptr;
     auto child = World::Current().StartRoutine(owner, std::move(*this), ps);
+    if (ps && child) ps->nested = child;
+    // Stopped by its child (its owner destroyed, say): suspend so the world finishes it here.
+    if (ps && ps->stopped) return true;
     // Suspend only while the child still runs.
     return child && !child->finished && parent.promise().wait == WaitKind::Child;
 }
@@ -445,6 +475,14 @@ GameObject* World::NewGameObject(const std::string& name, Transform* parent) {
     return g;
 }
 
+GameObject* World::NewTemplateObject(const std::string& name) {
+    Scene* building = buildScene_;
+    buildScene_ = templates_.get();
+    GameObject* g = NewGameObject(name, nullptr);
+    buildScene_ = building;
+    return g;
+}
+
 void World::ComponentAdded(Component& c) {
     c.creationSeq_ = NextCreationSeq();
     if (IsDeferred(*c.gameObject_)) return;
@@ -483,23 +521,27 @@ void World::ObjectActiveChanged(GameObject& g, bool wasActive) {
     if (IsDeferred(g) || g.Handle()->target == nullptr) return;
     const bool now = g.activeInHierarchy_;
     if (now == wasActive) return;
-    // Copy: a callback may add components.
-    std::vector<Component*> comps;
-    for (auto& c : g.components_) comps.push_back(c.get());
+    // Refs: a callback may add components, or destroy them and the object at once.
+    const Ref<GameObject> self(&g);
+    std::vector<Ref<Component>> comps;
+    for (auto& c : g.components_) comps.emplace_back(c.get());
     if (now) {
-        for (Component* c : comps) {
+        for (const Ref<Component>& r : comps) {
+            Component* c = r.Get();
+            if (!c || !self) continue;
             if (!c->awoken_) AwakeComponent(*c);
-            if (c->enabled_ && g.activeInHierarchy_) EnableComponent(*c);
+            if (r && c->enabled_ && g.activeInHierarchy_) EnableComponent(*c);
         }
     } else {
-        for (Component* c : comps) DisableComponent(*c);
+        for (const Ref<Component>& r : comps)
+            if (Component* c = r.Get()) DisableComponent(*c);
         if (!routines_.empty()) {
+            std::unordered_set<const Object*> owners;
+            for (const Ref<Component>& r : comps)
+                if (r) owners.insert(r.Get());
             const auto snapshot = routines_;
-            for (const auto& s : snapshot) {
-                const Object* owner = s->owner.Get();
-                for (Component* c : comps)
-                    if (owner == c) StopRoutine(s.get());
-            }
+            for (const auto& s : snapshot)
+                if (owners.count(s->owner.Get())) StopRoutine(s.get());
         }
     }
 }
@@ -598,8 +640,11 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3* positi
         parent->children_.push_back(&rt);
         if (worldPositionStays && !position) {
             rt.Invalidate();
-            rt.SetPosition(original.transform().Position());
             rt.SetRotation(original.transform().Rotation());
+            rt.SetPosition(original.transform().Position());
+            const Vector3 ps = parent->LossyScale(), ws = original.transform().LossyScale();
+            auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+            rt.SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
         }
     } else if (!position) {
         rt.localPosition_ = original.transform().Position();
@@ -633,7 +678,7 @@ void World::Destroy(Object* object, float delay) {
         return;
     }
     ObjectAccess::Mark(*object);
-    destroyNow_.push_back(object);
+    destroyNow_.emplace_back(object);
 }
 
 void World::DestroyImmediate(Object* object) {
@@ -657,13 +702,13 @@ void World::RunDestruction() {
         if (!p.object) return true;
         if (p.due > clock_.time + 1e-7) return false;
         ObjectAccess::Mark(*p.object.Get());
-        destroyNow_.push_back(p.object.Get());
+        destroyNow_.push_back(p.object);
         return true;
     });
     // Destruction can mark more; a bounded number of rounds keeps a runaway chain from hanging a frame.
     for (int round = 0; round < 16 && !destroyNow_.empty(); ++round) {
-        std::vector<Ref<Object>> batch;
-        for (Object* o : destroyNow_) batch.emplace_back(o);
+        // Refs: what was marked may have gone already (DestroyImmediate, a parent's destruction).
+        std::vector<Ref<Object>> batch = std::move(destroyNow_);
         destroyNow_.clear();
         for (auto& r : batch)
             if (Object* o = r.Get()) DestroyNow(*o);
@@ -685,7 +730,7 @@ void World::DestroyNow(Object& object) {
     }
     auto* c = dynamic_cast<Component*>(&object);
     if (!c || !c->gameObject_) return;
-    if (c->Handle()->target == nullptr) return;
+    if (c->Handle()->target == nullptr || dying_.count(c->gameObject_)) return;
     DisableComponent(*c);
     if (c->awoken_) Guarded(c, [c] { c->OnDestroy(); });
     StopRoutinesOf(dynamic_cast<Behaviour*>(c));
@@ -700,15 +745,24 @@ void World::DestroyNow(Object& object) {
 }
 
 void World::DestroyTree(GameObject& root) {
-    if (root.Handle()->target == nullptr) return;
+    if (root.Handle()->target == nullptr || dying_.count(&root)) return;
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
+    // Callbacks below may destroy parts of this tree again: those calls wait for this one.
+    for (GameObject* g : tree) dying_.insert(g);
+    // By index: a callback may add components to the object it runs on.
     for (GameObject* g : tree)
-        for (auto& c : g->components_) DisableComponent(*c);
+        for (size_t i = 0; i < g->components_.size(); ++i) DisableComponent(*g->components_[i]);
     for (GameObject* g : tree)
-        for (auto& c : g->components_)
-            if (c->awoken_ && c->Handle()->target) Guarded(c.get(), [&c] { c->OnDestroy(); });
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awoken_ && c->Handle()->target) Guarded(c, [c] { c->OnDestroy(); });
+        }
     StopRoutinesOfTree(root);
+    // Objects made under the tree by those callbacks go with it.
+    tree.clear();
+    CollectTree(root, tree);
+    for (GameObject* g : tree) dying_.insert(g);
     std::vector<Component*> comps;
     std::unordered_set<const GameObject*> objects;
     for (GameObject* g : tree) {
@@ -720,6 +774,7 @@ void World::DestroyTree(GameObject& root) {
         }
     }
     Unschedule(comps);
+    for (GameObject* g : tree) dying_.erase(g);
     if (Transform* p = root.transform_->parent_) {
         p->RemoveChild(root.transform_);
         root.transform_->parent_ = nullptr;
@@ -1008,9 +1063,8 @@ void LayerMask::SetLayerName(int layer, const std::string& name) {
 
 GameObject* Resources::CreateTemplate(const std::string& name) {
     World& w = World::Current();
-    w.BeginBuild(w.TemplateScene());
-    GameObject* g = w.NewGameObject(name, nullptr);
-    w.EndBuild();
+    // Scene builders make templates too: the template must not land in the scene being built.
+    GameObject* g = w.NewTemplateObject(name);
     // Templates stay unawakened for good: they are never in the build scene, only in the template one.
     w.RegisterResource(std::type_index(typeid(GameObject)), name,
                        std::shared_ptr<void>(g->Handle(), static_cast<void*>(g)));

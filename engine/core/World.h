@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -116,6 +117,8 @@ public:
 
     // Object lifetime.
     GameObject* NewGameObject(const std::string& name, Transform* parent);
+    // A root object of the template scene, whatever scene is being built.
+    GameObject* NewTemplateObject(const std::string& name);
     GameObject* Instantiate(const GameObject& original, const Vector3* position, const Quaternion* rotation,
                             Transform* parent, bool worldPositionStays);
     void Destroy(Object* object, float delay);
@@ -205,7 +208,8 @@ private:
     std::vector<DelayedCall> delayed_;
     uint64_t nextDelayedId_ = 0;
     std::vector<PendingDestroy> destroyQueue_;
-    std::vector<Object*> destroyNow_;
+    std::vector<Ref<Object>> destroyNow_;
+    std::unordered_set<const Object*> dying_;  // inside DestroyTree: a callback can't free them twice
 
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::map<std::type_index, Subsystem*> subsystemIndex_;
