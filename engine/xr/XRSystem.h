@@ -1,0 +1,115 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/xr/BodyTracking.h"
+#include "engine/xr/InputDevice.h"
+#include "engine/xr/XRSubsystems.h"
+
+namespace engine {
+
+struct SimulatedDeviceSpec {
+    std::string name;
+    std::string manufacturer;
+    InputDeviceCharacteristics characteristics = InputDeviceCharacteristics::None;
+    std::optional<XRNode> node;  // derived from the characteristics when not given
+    std::vector<std::pair<std::string, FeatureValue>> features;
+    HapticCapabilities haptics;
+};
+
+// One impulse (or stop) as the device received it.
+struct HapticRecord {
+    InputDevice device;
+    std::string deviceName;
+    uint32_t channel = 0;
+    float amplitude = 0;
+    float duration = 0;
+    int frame = 0;
+    bool stop = false;
+};
+
+struct OriginRequest {
+    XRInputSubsystem subsystem;
+    TrackingOriginModeFlags mode = TrackingOriginModeFlags::Unknown;
+    bool accepted = false;
+};
+
+// The XR layer of a world: devices, subsystems, runtime state and body tracking. The simulated
+// backend writes it; the facades (InputDevices, SubsystemManager, XRSettings, BodyTracking…) read it.
+class XRSystem : public Subsystem {
+public:
+    explicit XRSystem(World& world);
+    // The current world's layer, or null outside a world.
+    static XRSystem* Find();
+
+    struct Device {
+        uint64_t id = 0;
+        SimulatedDeviceSpec spec;
+        XRNode node = XRNode::GameController;
+        std::map<std::string, FeatureValue> features;
+        bool connected = false;
+    };
+    struct InputSub {
+        uint64_t id = 0;
+        bool running = false;
+        TrackingOriginModeFlags supported = TrackingOriginModeFlags::Unknown;
+        TrackingOriginModeFlags current = TrackingOriginModeFlags::Unknown;
+        bool refuse = false;
+    };
+    struct DisplaySub {
+        uint64_t id = 0;
+        bool running = false;
+        float refreshRate = 0;
+    };
+
+    // Devices.
+    const Device* FindDevice(uint64_t id) const;
+    Device* FindDevice(uint64_t id);
+    const Device* FindConnected(uint64_t id) const;
+    std::vector<InputDevice> Connected() const;
+    InputDevice AddDevice(const SimulatedDeviceSpec& spec);
+    void SetConnected(uint64_t id, bool connected);
+    void RaiseConfigChanged(uint64_t id);
+    bool SendImpulse(uint64_t id, uint32_t channel, float amplitude, float duration);
+    void StopHaptics(uint64_t id);
+
+    // Subsystems.
+    XRInputSubsystem AddInputSubsystem(TrackingOriginModeFlags supported, bool running);
+    XRDisplaySubsystem AddDisplaySubsystem(float refreshRate, bool running);
+    InputSub* FindInput(uint64_t id);
+    DisplaySub* FindDisplay(uint64_t id);
+    const std::vector<InputSub>& InputSubs() const { return inputs_; }
+    const std::vector<DisplaySub>& DisplaySubs() const { return displays_; }
+    bool TrySetOrigin(uint64_t id, TrackingOriginModeFlags mode);
+    void SetDisplayRunning(uint64_t id, bool running);
+    bool SetRefreshRate(float hz);  // every display; refused when negative or not finite
+
+    Event<InputDevice> deviceConnected, deviceDisconnected, deviceConfigChanged;
+    std::vector<HapticRecord> haptics;
+    std::vector<OriginRequest> originRequests;
+    std::vector<std::string> loaderCalls;  // "StopSubsystems", "DeinitializeLoader"
+    std::string loadedDeviceName;
+    bool deviceActive = false;
+    bool loaderActive = false;
+    bool bodyTracking = false;
+    std::optional<TrackerPose> feet[2];
+
+    void StopSubsystems();
+    void DeinitializeLoader();
+    void Reset();
+
+private:
+    void PushRefreshRate(const DisplaySub& d);
+
+    World& world_;
+    std::vector<Device> devices_;
+    std::vector<InputSub> inputs_;
+    std::vector<DisplaySub> displays_;
+    uint64_t nextId_ = 0;
+};
+
+}  // namespace engine
