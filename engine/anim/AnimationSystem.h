@@ -1,0 +1,52 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Animator;
+class RigBuilder;
+
+// The animation layer of the frame: every enabled animator's state update, then their IK passes, then
+// the rig builders' constraints.
+//
+// Nothing plays clips, so a bone written by IK would otherwise start next frame from its solved pose
+// and a partial weight would creep toward full. The system remembers each bone's pose before the
+// solvers touched it and puts it back at the start of the next animation update, unless code has
+// written the bone since or its owner is switched off.
+class AnimationSystem final : public Subsystem {
+public:
+    explicit AnimationSystem(World& world);
+
+    // The current world's, or none.
+    static AnimationSystem* Find();
+
+    void AnimationUpdate(float dt) override;
+
+    void Register(Animator& animator);
+    void Unregister(Animator& animator);
+    void Register(RigBuilder& builder);
+    void Unregister(RigBuilder& builder);
+
+    // Sets a bone's world rotation on behalf of a solver, remembering its pose from before.
+    void WriteRotation(Behaviour& owner, Transform& bone, const Quaternion& worldRotation);
+    // Puts back, now, the poses the solvers wrote last frame (the start of each animation update).
+    void RestorePoses();
+
+private:
+    struct Written {
+        Ref<Transform> bone;
+        Ref<Behaviour> owner;
+        Quaternion before;
+        Quaternion after;
+    };
+    std::vector<Ref<Animator>> animators_;
+    std::vector<Ref<RigBuilder>> builders_;
+    std::vector<Written> written_;
+    std::unordered_map<const Transform*, size_t> writtenIndex_;
+};
+
+}  // namespace engine
