@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/xr/SimulatedXR.h"
 
 namespace tarn::test {
 using namespace engine;
@@ -65,10 +66,16 @@ protected:
     GameObject* Make(const std::string& name = "GameObject", Transform* parent = nullptr) {
         return GameObject::Create(name, parent);
     }
+    // A simulated headset and two controllers of the given family, connected and at rest.
+    SimulatedRig& MakeRig(DeviceFamily family = DeviceFamily::OculusQuest) {
+        rig = SimulatedXR::CreateRig(family);
+        return rig;
+    }
 
     ScopedPrefs prefs;
     LogCapture log;
     std::unique_ptr<World> world;
+    SimulatedRig rig;
 };
 
 }  // namespace tarn::test
