@@ -1,0 +1,7 @@
+#include "engine/render/Light.h"
+
+namespace engine {
+
+TARN_REGISTER_COMPONENT(Light);
+
+}  // namespace engine

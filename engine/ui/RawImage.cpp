@@ -1,0 +1,7 @@
+#include "engine/ui/RawImage.h"
+
+namespace engine {
+
+TARN_REGISTER_COMPONENT(RawImage);
+
+}  // namespace engine
