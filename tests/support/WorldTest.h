@@ -60,6 +60,8 @@ protected:
 
     WorldTest();
     ~WorldTest() override;
+    // The world goes before the derived fixture's members, which its teardown callbacks may still use.
+    void TearDown() override { world.reset(); }
 
     void Step(int frames = 1) { world->StepFrames(frames, kFrame); }
     void StepSeconds(float seconds, float frame = kFrame);
