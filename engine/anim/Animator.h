@@ -10,7 +10,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Avatar.h"
-#include "engine/anim/FreshState.h"
+#include "engine/core/Fresh.h"
 #include "engine/anim/HumanBodyBones.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
@@ -193,7 +193,7 @@ private:
     Vector3 FacingOf(size_t slot, Transform& bone);
     void WriteBone(Transform& bone, const Quaternion& worldRotation);
 
-    mutable FreshState<Runtime> rt_;
+    mutable Fresh<Runtime> rt_;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/anim/FreshState.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ public:
     const std::vector<Ref<TwoBoneIKConstraint>>& Constraints() const { return constraints_.value; }
 
 private:
-    FreshState<std::vector<Ref<TwoBoneIKConstraint>>> constraints_;
+    Fresh<std::vector<Ref<TwoBoneIKConstraint>>> constraints_;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/anim/FreshState.h"
+#include "engine/core/Fresh.h"
 #include "engine/anim/Rig.h"
 #include "engine/core/World.h"
 
@@ -34,7 +34,7 @@ public:
     void Evaluate();
 
 private:
-    FreshState<bool> built_;
+    Fresh<bool> built_;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/anim/FreshState.h"
+#include "engine/core/Fresh.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/core/World.h"
 
@@ -36,7 +36,7 @@ private:
         Vector3 position{0.0f};
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    FreshState<Offsets> offsets_;
+    Fresh<Offsets> offsets_;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/ui/Fresh.h"
+#include "engine/core/Fresh.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
 

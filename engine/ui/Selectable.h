@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/Fresh.h"
+#include "engine/core/Fresh.h"
 
 namespace engine {
 

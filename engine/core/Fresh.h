@@ -2,17 +2,14 @@
 
 namespace engine {
 
-// Run-time state that a copy (Instantiate) must not inherit: copying yields a fresh value.
+// Run-time state that a copy (Instantiate) must not inherit: a copy starts from a fresh value, and
+// assigning leaves the target's own state alone.
 template <class T>
 struct Fresh {
     T value{};
-
     Fresh() = default;
     Fresh(const Fresh&) {}
-    Fresh& operator=(const Fresh&) {
-        value = T{};
-        return *this;
-    }
+    Fresh& operator=(const Fresh&) { return *this; }
     T* operator->() { return &value; }
     const T* operator->() const { return &value; }
 };
