@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A capsule along one local axis (0 = x, 1 = y, 2 = z); height includes both caps.
+class CapsuleCollider : public Collider {
+public:
+    Vector3 center{0.0f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+
+    Vector3 ClosestPoint(const Vector3& position) const override;
+    ShapeParams Params() const override;
+    std::unique_ptr<btCollisionShape> MakeShape(const ShapeParams& p, const Vector3& scale) const override;
+};
+
+// A capsule shape of the given total height along an axis, scaled per axis.
+std::unique_ptr<btCollisionShape> MakeCapsuleShape(float radius, float height, int direction,
+                                                   const Vector3& scale);
+// Nearest point of a capsule (segment a..b, radius r) to p.
+Vector3 CapsuleClosestPoint(const Vector3& a, const Vector3& b, float r, const Vector3& p);
+
+}  // namespace engine

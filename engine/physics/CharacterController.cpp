@@ -1,0 +1,188 @@
+#include "engine/physics/CharacterController.h"
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+TARN_REGISTER_COMPONENT(CharacterController);
+
+namespace {
+const Vector3 kUp(0.0f, 1.0f, 0.0f);
+}
+
+struct CharacterController::Attempt {
+    Vector3 position{0.0f};
+    CollisionFlags flags = CollisionFlags::None;
+    std::vector<RaycastHit> hits;
+    bool landed = false;
+    RaycastHit landing;
+};
+
+ShapeParams CharacterController::Params() const {
+    ShapeParams p;
+    p.kind = 6;
+    p.center = center;
+    p.dims = Vector3(radius, height, 0.0f);
+    p.isTrigger = isTrigger;
+    return p;
+}
+
+std::unique_ptr<btCollisionShape> CharacterController::MakeShape(const ShapeParams& p,
+                                                                 const Vector3& scale) const {
+    return MakeCapsuleShape(p.dims.x, p.dims.y, 1, scale);
+}
+
+Vector3 CharacterController::ClosestPoint(const Vector3& position) const {
+    auto shape = MakeShape(Params(), transform().LossyScale());
+    const auto& cap = static_cast<const btCapsuleShape&>(*shape);
+    const Vector3 c = WorldCenter();
+    const float half = cap.getHalfHeight();
+    return CapsuleClosestPoint(c - kUp * half, c + kUp * half, cap.getRadius(), position);
+}
+
+float CharacterController::Sweep(const Vector3& from, const Vector3& dir, float distance,
+                                 RaycastHit* hit) const {
+    const auto* shape = static_cast<const btConvexShape*>(Runtime().shape.get());
+    QueryFilter filter;
+    filter.hitTriggers = false;
+    filter.against = this;
+    const auto hits =
+        Runtime().world->SweepAll(*shape, Quaternion(1, 0, 0, 0), from, dir, distance + skinWidth, filter);
+    if (hits.empty()) return distance;
+    if (hit) *hit = hits.front();
+    return std::clamp(hits.front().distance - skinWidth, 0.0f, distance);
+}
+
+bool CharacterController::Walkable(const RaycastHit& hit, const Vector3& heading) const {
+    if (Vec3::Angle(hit.normal, kUp) <= slopeLimit + 0.01f) return true;
+    // On a step's edge the sweep sees a slanted normal; the top behind the edge decides.
+    RaycastHit top;
+    const Vector3 probe = hit.point + heading * 0.02f + kUp * 0.05f;
+    QueryFilter filter;
+    filter.hitTriggers = false;
+    filter.against = this;
+    const auto hits = Runtime().world->RayAll(probe, -kUp, 0.1f, filter);
+    return !hits.empty() && Vec3::Angle(hits.front().normal, kUp) <= slopeLimit + 0.01f;
+}
+
+CharacterController::Attempt CharacterController::Slide(const Vector3& start, const Vector3& motion,
+                                                        float stepUp) const {
+    Attempt a;
+    Vector3 p = start;
+    const float rise = std::max(0.0f, motion.y);
+    RaycastHit hit;
+    float raised = 0.0f;
+    if (rise + stepUp > 0.0f) {
+        hit = {};
+        const float moved = Sweep(p, kUp, rise + stepUp, &hit);
+        if (hit.collider) {
+            a.hits.push_back(hit);
+            if (moved < rise - 1e-5f) a.flags = a.flags | CollisionFlags::Above;
+        }
+        p += kUp * moved;
+        raised = std::max(0.0f, moved - rise);
+    }
+    Vector3 remaining(motion.x, 0.0f, motion.z);
+    for (int i = 0; i < 4 && Vec3::SqrMagnitude(remaining) > 1e-10f; ++i) {
+        const float d = Vec3::Magnitude(remaining);
+        const Vector3 dir = remaining / d;
+        hit = {};
+        const float moved = Sweep(p, dir, d, &hit);
+        p += dir * moved;
+        if (!hit.collider) break;
+        a.hits.push_back(hit);
+        a.flags = a.flags | CollisionFlags::Sides;
+        // Slide along the obstacle as if it were a wall: slopes are climbed by the step phases.
+        Vector3 n(hit.normal.x, 0.0f, hit.normal.z);
+        if (Vec3::SqrMagnitude(n) < 1e-8f) break;
+        n = Vec3::Normalized(n);
+        remaining = dir * (d - moved);
+        remaining -= n * Vec3::Dot(remaining, n);
+        remaining.y = 0.0f;
+    }
+    const float fall = raised + std::max(0.0f, -motion.y);
+    if (fall > 0.0f) {
+        hit = {};
+        const float moved = Sweep(p, -kUp, fall, &hit);
+        p -= kUp * moved;
+        if (hit.collider) {
+            a.hits.push_back(hit);
+            a.landed = true;
+            a.landing = hit;
+            if (hit.normal.y > 1e-3f) a.flags = a.flags | CollisionFlags::Below;
+        }
+    }
+    a.position = p;
+    return a;
+}
+
+CollisionFlags CharacterController::Move(const Vector3& motion) {
+    PhysicsWorld* world = Runtime().world;
+    if (!world || !Runtime().shape || !std::isfinite(Vec3::Dot(motion, motion))) return CollisionFlags::None;
+    if (Vec3::Magnitude(motion) < minMoveDistance) return CollisionFlags::None;
+    world->SyncStandalone(*this);  // a teleport since the last move counts
+    const Vector3 start = WorldCenter();
+    const Vector3 flat(motion.x, 0.0f, motion.z);
+    const bool stepping = stepOffset > 0.0f && Vec3::SqrMagnitude(flat) > 1e-12f && grounded_;
+    Attempt a = Slide(start, motion, stepping ? stepOffset : 0.0f);
+    if (stepping && a.landed) {
+        // A step is taken only onto walkable ground no higher than stepOffset above the feet.
+        const auto& cap = static_cast<const btCapsuleShape&>(*Runtime().shape);
+        const float feet = start.y - cap.getHalfHeight() - cap.getRadius() - skinWidth;
+        const bool tooHigh = a.landing.point.y > feet + stepOffset + 1e-3f;
+        if (tooHigh || !Walkable(a.landing, Vec3::Normalized(flat))) a = Slide(start, motion, 0.0f);
+    }
+    const Vector3 delta = a.position - start;
+    transform().SetPosition(transform().Position() + delta);
+    world->SyncStandalone(*this);
+    const float dt = Time::DeltaTime();
+    velocity_ = dt > 0.0f ? delta / dt : Vector3(0.0f);
+    flags_ = a.flags;
+    grounded_ = HasFlag(a.flags, CollisionFlags::Below);
+    ReportHits(a.hits, motion);
+    return flags_;
+}
+
+bool CharacterController::SimpleMove(const Vector3& speed) {
+    const float dt = Time::DeltaTime();
+    fallSpeed_ = grounded_ ? 0.0f : fallSpeed_;
+    fallSpeed_ += Physics::gravity().y * dt;
+    Move(Vector3(speed.x, fallSpeed_, speed.z) * dt);
+    return grounded_;
+}
+
+void CharacterController::ReportHits(const std::vector<RaycastHit>& hits, const Vector3& motion) {
+    if (hits.empty() || !gameObject().ActiveInHierarchy()) return;
+    const Ref<CharacterController> self(this);
+    for (const RaycastHit& h : hits) {
+        const Ref<Collider> other(h.collider);
+        std::vector<Ref<Component>> targets;
+        for (const auto& c : gameObject().AllComponents())
+            if (!dynamic_cast<Collider*>(c.get()) && !dynamic_cast<Transform*>(c.get()) &&
+                !dynamic_cast<Rigidbody*>(c.get()) && !dynamic_cast<Joint*>(c.get()))
+                targets.emplace_back(c.get());
+        for (const Ref<Component>& r : targets) {
+            Component* c = r.Get();
+            if (!c || !self || !other) continue;
+            ControllerColliderHit hit;
+            hit.controller = this;
+            hit.collider = other.Get();
+            hit.rigidbody = hit.collider->attachedRigidbody();
+            hit.gameObject = &hit.collider->gameObject();
+            hit.transform = &hit.gameObject->transform();
+            hit.point = h.point;
+            hit.normal = h.normal;
+            hit.moveDirection = Vec3::Normalized(motion);
+            hit.moveLength = Vec3::Magnitude(motion);
+            c->OnControllerColliderHit(hit);
+        }
+        if (!self) return;
+    }
+}
+
+}  // namespace engine

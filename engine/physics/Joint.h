@@ -1,0 +1,89 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsTypes.h"
+
+class btGeneric6DofSpring2Constraint;
+struct btJointFeedback;
+
+namespace engine {
+
+class PhysicsWorld;
+
+// The physics layer's bookkeeping of a joint; copies start unconnected.
+struct JointRuntime {
+    JointRuntime();
+    JointRuntime(const JointRuntime&) : JointRuntime() {}
+    JointRuntime& operator=(const JointRuntime&) { return *this; }
+    ~JointRuntime();
+
+    PhysicsWorld* world = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    std::unique_ptr<btJointFeedback> feedback;
+    Rigidbody* body = nullptr;
+    Rigidbody* connected = nullptr;  // null: the world
+    Quaternion frameInConnected{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 appliedAnchor{0.0f}, appliedConnectedAnchor{0.0f}, appliedAxis{0.0f};
+    Vector3 force{0.0f}, torque{0.0f};
+    bool broken = false;
+};
+
+// Base of the joints: it ties its object's rigidbody to connectedBody (or to the world) and keeps
+// the relative pose the two had when it connected.
+class Joint : public Component {
+public:
+    Joint() = default;
+    Joint(const Joint&) = default;
+    ~Joint() override;
+
+    Ref<Rigidbody> connectedBody;
+    Vector3 anchor{0.0f};           // in this object's space
+    Vector3 connectedAnchor{0.0f};  // in the connected body's space, or the world's
+    bool autoConfigureConnectedAnchor = true;
+    Vector3 axis{1.0f, 0.0f, 0.0f};
+    float breakForce = std::numeric_limits<float>::infinity();
+    float breakTorque = std::numeric_limits<float>::infinity();
+    bool enableCollision = false;
+    bool enablePreprocessing = true;
+    float massScale = 1.0f;
+    float connectedMassScale = 1.0f;
+
+    Vector3 currentForce() const { return rt_.force; }
+    Vector3 currentTorque() const { return rt_.torque; }
+    bool IsConnected() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Engine side.
+    void PreStep(PhysicsWorld& world, float dt);
+    virtual void ApplyForces(PhysicsWorld& /*world*/, float /*dt*/) {}
+    void PostStep(PhysicsWorld& world, float dt);
+    void BodyRemoved(Rigidbody& body);
+    void Disconnect(PhysicsWorld& world);
+
+protected:
+    // Limits, drives and motors, given to the constraint before every step.
+    virtual void Configure(btGeneric6DofSpring2Constraint& c) const = 0;
+    virtual Vector3 SecondaryAxis() const;
+    btGeneric6DofSpring2Constraint* Constraint() const { return rt_.constraint.get(); }
+    Rigidbody* Body() const { return rt_.body; }
+    Rigidbody* Connected() const { return rt_.connected; }
+    Vector3 WorldAnchor() const;
+    Vector3 WorldConnectedAnchor() const;
+    Vector3 WorldAxis() const;
+
+private:
+    bool Connect(PhysicsWorld& world);
+    void UpdateFrames(PhysicsWorld& world);
+    void Break(float force);
+    Quaternion FrameInBody() const;
+
+    JointRuntime rt_;
+};
+
+}  // namespace engine

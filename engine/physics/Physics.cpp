@@ -1,0 +1,184 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+
+QueryFilter Filter(const PhysicsWorld& w, int layerMask, QueryTriggerInteraction q) {
+    QueryFilter f;
+    f.layerMask = layerMask;
+    f.hitTriggers = w.HitsTriggers(q);
+    return f;
+}
+
+bool First(const std::vector<RaycastHit>& hits, RaycastHit* hit) {
+    if (hits.empty()) return false;
+    if (hit) *hit = hits.front();
+    return true;
+}
+
+std::unique_ptr<btConvexShape> Capsule(const Vector3& p1, const Vector3& p2, float radius, Quaternion& rot) {
+    const Vector3 axis = p2 - p1;
+    const float len = Vec3::Magnitude(axis);
+    rot = len > 1e-6f ? Quat::FromToRotation(Vector3(0, 1, 0), axis / len) : Quaternion(1, 0, 0, 0);
+    return std::make_unique<btCapsuleShape>(std::max(1e-4f, radius), len);
+}
+
+}  // namespace
+
+Vector3 Physics::gravity() {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    return w ? w->Gravity() : Vector3(0.0f, -9.81f, 0.0f);
+}
+
+void Physics::SetGravity(const Vector3& g) {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->SetGravity(g);
+}
+
+bool Physics::queriesHitTriggers() {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    return !w || w->queriesHitTriggers;
+}
+
+void Physics::SetQueriesHitTriggers(bool hit) {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->queriesHitTriggers = hit;
+}
+
+int Physics::defaultSolverIterations() {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    return w ? w->SolverIterations() : 10;
+}
+
+void Physics::SetDefaultSolverIterations(int iterations) {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->SetSolverIterations(iterations);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                      QTI q) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask, q);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QTI q) {
+    return First(RaycastAll(origin, direction, maxDistance, layerMask, q), &hit);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QTI q) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask, QTI q) {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    if (!w) return {};
+    return w->RayAll(origin, direction, maxDistance, Filter(*w, layerMask, q));
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask, QTI q) {
+    return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, q);
+}
+
+bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask, QTI q) {
+    RaycastHit hit;
+    return Linecast(start, end, hit, layerMask, q);
+}
+
+bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask, QTI q) {
+    return Raycast(start, end - start, hit, Vec3::Distance(start, end), layerMask, q);
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                         float maxDistance, int layerMask, QTI q) {
+    return First(SphereCastAll(origin, radius, direction, maxDistance, layerMask, q), &hit);
+}
+
+bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask,
+                         QTI q) {
+    return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, layerMask, q);
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                               float maxDistance, int layerMask, QTI q) {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    if (!w) return {};
+    const btSphereShape sphere(std::max(1e-4f, radius));
+    return w->SweepAll(sphere, Quaternion(1, 0, 0, 0), origin, direction, maxDistance,
+                       Filter(*w, layerMask, q));
+}
+
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                          QTI q) {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    if (!w) return false;
+    Quaternion rot;
+    const auto shape = Capsule(point1, point2, radius, rot);
+    const Vector3 mid = (point1 + point2) * 0.5f;
+    return First(w->SweepAll(*shape, rot, mid, direction, maxDistance, Filter(*w, layerMask, q)), &hit);
+}
+
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                      RaycastHit& hit, const Quaternion& orientation, float maxDistance, int layerMask,
+                      QTI q) {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    if (!w) return false;
+    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-4f))));
+    box.setMargin(std::min(0.04f, glm::compMin(glm::abs(halfExtents)) * 0.5f + 1e-5f));
+    return First(w->SweepAll(box, orientation, center, direction, maxDistance, Filter(*w, layerMask, q)),
+                 &hit);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask, QTI q) {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    if (!w) return {};
+    const btSphereShape sphere(std::max(1e-4f, radius));
+    return w->Overlap(sphere, ToBt(position, Quaternion(1, 0, 0, 0)), Filter(*w, layerMask, q));
+}
+
+std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& orientation, int layerMask, QTI q) {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    if (!w) return {};
+    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-4f))));
+    box.setMargin(std::min(0.04f, glm::compMin(glm::abs(halfExtents)) * 0.5f + 1e-5f));
+    return w->Overlap(box, ToBt(center, orientation), Filter(*w, layerMask, q));
+}
+
+std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                               int layerMask, QTI q) {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    if (!w) return {};
+    Quaternion rot;
+    const auto shape = Capsule(point0, point1, radius, rot);
+    return w->Overlap(*shape, ToBt((point0 + point1) * 0.5f, rot), Filter(*w, layerMask, q));
+}
+
+bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, QTI q) {
+    return !OverlapSphere(position, radius, layerMask, q).empty();
+}
+
+void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    PhysicsWorld* w = PhysicsWorld::Find();
+    if (w && a && b) w->IgnoreCollision(*a, *b, ignore);
+}
+
+bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b) {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    return w && a && b && w->GetIgnoreCollision(*a, *b);
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->IgnoreLayerCollision(layer1, layer2, ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    return w && w->GetIgnoreLayerCollision(layer1, layer2);
+}
+
+}  // namespace engine

@@ -1,0 +1,983 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace engine {
+
+TARN_REGISTER_SUBSYSTEM(PhysicsWorld, 100);
+
+namespace {
+
+constexpr int kAllGroups =
+    PhysicsGroup::Body | PhysicsGroup::StaticSolid | PhysicsGroup::StaticTrigger | PhysicsGroup::Character;
+
+bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+    const auto* a = static_cast<const Collider*>(s0->getUserPointer());
+    const auto* b = static_cast<const Collider*>(s1->getUserPointer());
+    if (!a || !b || !a->Runtime().world) return true;
+    return a->Runtime().world->ShouldCollide(*a, *b);
+}
+
+const PhysicMaterial* MaterialOf(const btCollisionObject* o) {
+    if (const Collider* c = PhysicsWorld::ResolveCollider(o, 0)) return &c->Material();
+    return nullptr;
+}
+
+float Combine(float a, float b, PhysicMaterialCombine mode) {
+    switch (mode) {
+        case PhysicMaterialCombine::Minimum:
+            return std::min(a, b);
+        case PhysicMaterialCombine::Multiply:
+            return a * b;
+        case PhysicMaterialCombine::Maximum:
+            return std::max(a, b);
+        case PhysicMaterialCombine::Average:
+            break;
+    }
+    return 0.5f * (a + b);
+}
+
+btScalar CombinedFriction(const btCollisionObject* o0, const btCollisionObject* o1) {
+    const PhysicMaterial* a = MaterialOf(o0);
+    const PhysicMaterial* b = MaterialOf(o1);
+    if (!a || !b) return std::clamp(o0->getFriction() * o1->getFriction(), -10.0f, 10.0f);
+    return Combine(a->dynamicFriction, b->dynamicFriction, std::max(a->frictionCombine, b->frictionCombine));
+}
+
+btScalar CombinedRestitution(const btCollisionObject* o0, const btCollisionObject* o1) {
+    const PhysicMaterial* a = MaterialOf(o0);
+    const PhysicMaterial* b = MaterialOf(o1);
+    if (!a || !b) return o0->getRestitution() * o1->getRestitution();
+    return Combine(a->bounciness, b->bounciness, std::max(a->bounceCombine, b->bounceCombine));
+}
+
+// Keeps pairs the collision matrix or an ignore rule forbids out of the broad phase.
+struct PairFilter : btOverlapFilterCallback {
+    const PhysicsWorld* world;
+    explicit PairFilter(const PhysicsWorld* w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const Rigidbody* b0 = PhysicsWorld::BodyOf(o0);
+        if (b0 && b0 == PhysicsWorld::BodyOf(o1)) return false;
+        const Collider* c0 = PhysicsWorld::SingleCollider(o0);
+        const Collider* c1 = PhysicsWorld::SingleCollider(o1);
+        return !c0 || !c1 || world->ShouldCollide(*c0, *c1);
+    }
+};
+
+struct Pose {
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+Pose BodyPose(const Rigidbody& b) {
+    const btTransform& t = b.Runtime().body->getWorldTransform();
+    Pose p;
+    p.rotation = FromBt(t.getRotation());
+    p.position = FromBt(t.getOrigin()) - p.rotation * b.Runtime().com;
+    return p;
+}
+
+btTransform BodyTransform(const Rigidbody& b, const Pose& p) {
+    return ToBt(p.position + p.rotation * b.Runtime().com, p.rotation);
+}
+
+Vector3 AngularVelocity(const Quaternion& from, const Quaternion& to, float seconds) {
+    Quaternion d = to * Quat::Inverse(from);
+    if (d.w < 0.0f) d = -d;
+    const Vector3 v(d.x, d.y, d.z);
+    const float s = Vec3::Magnitude(v);
+    if (s < 1e-7f || seconds <= 0.0f) return Vector3(0.0f);
+    const float angle = 2.0f * std::atan2(s, d.w);
+    return v / s * (angle / seconds);
+}
+
+bool Near(const Vector3& a, const Vector3& b) {
+    return Vec3::SqrMagnitude(a - b) < 1e-10f;
+}
+
+bool Near(const Quaternion& a, const Quaternion& b) {
+    return std::abs(Quat::Dot(a, b)) > 1.0f - 1e-7f;
+}
+
+bool IsListener(const Component* c) {
+    return !dynamic_cast<const Transform*>(c) && !dynamic_cast<const Collider*>(c) &&
+           !dynamic_cast<const Rigidbody*>(c) && !dynamic_cast<const Joint*>(c);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get());
+    dynamics_->setGravity(ToBt(gravity_));
+    // Sleeping objects keep their boxes; everything the engine moves updates its own.
+    dynamics_->setForceUpdateAllAabbs(false);
+    dynamics_->setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
+    filter_ = std::make_unique<PairFilter>(this);
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    fixedBody_ = std::make_unique<btRigidBody>(0.0f, nullptr, nullptr);
+    layerCollides_.fill(~0u);
+    gCompoundChildShapePairCallback = &ChildPairAllowed;
+    gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+    gCalculateCombinedFrictionCallback = &CombinedFriction;
+    gCalculateCombinedRestitutionCallback = &CombinedRestitution;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive the layer only in odd tear-downs; leave them unregistered, never dangling.
+    while (!joints_.empty()) RemoveJoint(*joints_.back());
+    while (!wheels_.empty()) RemoveWheel(*wheels_.back());
+    while (!colliders_.empty()) RemoveCollider(*colliders_.back());
+    while (!bodies_.empty()) RemoveBody(*bodies_.back());
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    return World::HasCurrent() ? World::Current().GetSubsystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    gravity_ = g;
+    dynamics_->setGravity(ToBt(g));
+    for (Rigidbody* b : bodies_)
+        if (b->Runtime().body) b->Runtime().body->activate(true);
+}
+
+int PhysicsWorld::SolverIterations() const {
+    return dynamics_->getSolverInfo().m_numIterations;
+}
+
+void PhysicsWorld::SetSolverIterations(int n) {
+    dynamics_->getSolverInfo().m_numIterations = std::max(1, n);
+}
+
+// ---- Lookups ----------------------------------------------------------------------------------
+
+Collider* PhysicsWorld::ResolveCollider(const btCollisionObject* o, int childIndex) {
+    if (!o) return nullptr;
+    if (o->getUserIndex() == kColliderTag) return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() == kBodyTag)
+        return static_cast<Rigidbody*>(o->getUserPointer())->ColliderAt(childIndex);
+    return nullptr;
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyTag) return static_cast<Rigidbody*>(o->getUserPointer());
+    if (o->getUserIndex() == kColliderTag) return static_cast<Collider*>(o->getUserPointer())->Runtime().body;
+    return nullptr;
+}
+
+Collider* PhysicsWorld::SingleCollider(const btCollisionObject* o) {
+    if (o->getUserIndex() == kColliderTag) return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() != kBodyTag) return nullptr;
+    const Rigidbody* b = static_cast<Rigidbody*>(o->getUserPointer());
+    return b->Runtime().compound ? nullptr : b->ColliderAt(-1);
+}
+
+// ---- Filtering --------------------------------------------------------------------------------
+
+namespace {
+std::pair<uint64_t, uint64_t> IdPair(const Collider& a, const Collider& b) {
+    return std::minmax(a.InstanceId(), b.InstanceId());
+}
+}  // namespace
+
+bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b) const {
+    if (&a == &b) return false;
+    if (a.Runtime().body && a.Runtime().body == b.Runtime().body) return false;
+    const int la = a.gameObject().layer & 31, lb = b.gameObject().layer & 31;
+    if (!(layerCollides_[static_cast<size_t>(la)] & (1u << lb))) return false;
+    return ignoredPairs_.empty() || !ignoredPairs_.count(IdPair(a, b));
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    const auto key = IdPair(a, b);
+    const bool was = ignoredPairs_.count(key) != 0;
+    if (was == ignore) return;
+    if (ignore)
+        ignoredPairs_.insert(key);
+    else
+        ignoredPairs_.erase(key);
+    // Existing pairs and their contacts were made under the old rule.
+    for (Collider* c : {&a, &b}) {
+        const ColliderRuntime& rt = c->Runtime();
+        if (rt.object)
+            RefreshProxy(rt.object.get());
+        else if (rt.body && rt.body->Runtime().body)
+            RefreshProxy(rt.body->Runtime().body.get());
+    }
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    return ignoredPairs_.count(IdPair(a, b)) != 0;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Debug::LogError(Format("Layer numbers must be between 0 and 31 (got {0} and {1}).", a, b));
+        return;
+    }
+    const bool was = GetIgnoreLayerCollision(a, b);
+    if (was == ignore) return;
+    auto set = [&](int x, int y) {
+        if (ignore)
+            layerCollides_[static_cast<size_t>(x)] &= ~(1u << y);
+        else
+            layerCollides_[static_cast<size_t>(x)] |= 1u << y;
+    };
+    set(a, b);
+    set(b, a);
+    for (Collider* c : colliders_)
+        if (c->Runtime().object) RefreshProxy(c->Runtime().object.get());
+    for (Rigidbody* body : bodies_)
+        if (body->Runtime().body) RefreshProxy(body->Runtime().body.get());
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !(layerCollides_[static_cast<size_t>(a)] & (1u << b));
+}
+
+void PhysicsWorld::RefreshProxy(btCollisionObject* o) {
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    const int group = proxy->m_collisionFilterGroup, mask = proxy->m_collisionFilterMask;
+    if (auto* body = btRigidBody::upcast(o)) {
+        dynamics_->removeRigidBody(body);
+        dynamics_->addRigidBody(body, group, mask);
+    } else {
+        dynamics_->removeCollisionObject(o);
+        dynamics_->addCollisionObject(o, group, mask);
+    }
+}
+
+// ---- Colliders --------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    ColliderRuntime& rt = c.Runtime();
+    if (rt.world) return;
+    rt.world = this;
+    rt.applied = c.Params();
+    rt.appliedScale = c.transform().LossyScale();
+    rt.seenVersion = c.transform().Version();
+    rt.appliedLayer = c.gameObject().layer;
+    rt.listenerKey = SIZE_MAX;
+    colliders_.push_back(&c);
+    rt.shape = c.MakeShape(rt.applied, rt.appliedScale);
+    if (!rt.shape) return;
+    rt.shape->setUserPointer(&c);
+    Rigidbody* body = c.IsCharacter() ? nullptr : c.GetComponentInParent<Rigidbody>();
+    if (body && !body->Runtime().world) body = nullptr;
+    if (body && !rt.applied.isTrigger) {
+        rt.body = body;
+        body->Runtime().solids.push_back(&c);
+        RebuildBody(*body);
+        return;
+    }
+    AddStandalone(c, body);
+}
+
+void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* body) {
+    ColliderRuntime& rt = c.Runtime();
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(rt.shape.get());
+    o->setUserPointer(&c);
+    o->setUserIndex(kColliderTag);
+    const btTransform pose = ToBt(c.WorldCenter(), c.WorldRotation());
+    o->setWorldTransform(pose);
+    o->setInterpolationWorldTransform(pose);
+    int group = PhysicsGroup::StaticSolid, mask = PhysicsGroup::Body;
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.IsCharacter()) {
+        group = PhysicsGroup::Character;
+        mask = PhysicsGroup::Body | PhysicsGroup::StaticTrigger;
+        flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else if (rt.applied.isTrigger) {
+        group = body ? PhysicsGroup::Body : PhysicsGroup::StaticTrigger;
+        mask = body ? kAllGroups : PhysicsGroup::Body | PhysicsGroup::Character;
+        flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    o->setCollisionFlags(flags);
+    o->setFriction(c.Material().dynamicFriction);
+    o->setRestitution(c.Material().bounciness);
+    if (flags == btCollisionObject::CF_STATIC_OBJECT)
+        o->setActivationState(ISLAND_SLEEPING);
+    else
+        o->setActivationState(DISABLE_DEACTIVATION);
+    rt.object = std::move(o);
+    if (body) {
+        rt.body = body;
+        body->Runtime().triggers.push_back(&c);
+        const Pose bp = BodyPose(*body);
+        rt.localPosition = Quat::Inverse(bp.rotation) * (c.WorldCenter() - bp.position);
+        rt.localRotation = Quat::Inverse(bp.rotation) * c.WorldRotation();
+    }
+    dynamics_->addCollisionObject(rt.object.get(), group, mask);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    ColliderRuntime& rt = c.Runtime();
+    if (rt.world != this) return;
+    PurgePairs(&c);
+    if (rt.object) dynamics_->removeCollisionObject(rt.object.get());
+    if (Rigidbody* body = rt.body) {
+        auto& list = rt.object ? body->Runtime().triggers : body->Runtime().solids;
+        std::erase(list, &c);
+        rt.body = nullptr;
+        if (!rt.object) RebuildBody(*body);
+    }
+    rt.object.reset();
+    rt.shape.reset();
+    rt.world = nullptr;
+    std::erase(colliders_, &c);
+}
+
+void PhysicsWorld::ForgetCollider(Collider& c) {
+    std::erase_if(ignoredPairs_,
+                  [id = c.InstanceId()](const auto& p) { return p.first == id || p.second == id; });
+}
+
+void PhysicsWorld::SyncStandalone(Collider& c) {
+    btCollisionObject* o = c.Runtime().object.get();
+    if (!o) return;
+    const btTransform pose = ToBt(c.WorldCenter(), c.WorldRotation());
+    o->setWorldTransform(pose);
+    o->setInterpolationWorldTransform(pose);
+    dynamics_->updateSingleAabb(o);
+    c.Runtime().seenVersion = c.transform().Version();
+}
+
+void PhysicsWorld::SyncColliders() {
+    std::vector<Collider*> reregister;
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i], reregister);
+    for (Collider* c : reregister) {
+        RemoveCollider(*c);
+        AddCollider(*c);
+    }
+}
+
+void PhysicsWorld::SyncCollider(Collider& c, std::vector<Collider*>& reregister) {
+    ColliderRuntime& rt = c.Runtime();
+    const ShapeParams p = c.Params();
+    const Transform& t = c.transform();
+    const uint64_t version = t.Version();
+    const bool layerChanged = c.gameObject().layer != rt.appliedLayer;
+    const bool paramsChanged = !(p == rt.applied);
+    if (!paramsChanged && version == rt.seenVersion && !layerChanged) return;
+    if (p.isTrigger != rt.applied.isTrigger || (!rt.shape && paramsChanged)) {
+        reregister.push_back(&c);
+        return;
+    }
+    if (!rt.shape) {
+        rt.seenVersion = version;
+        rt.appliedLayer = c.gameObject().layer;
+        return;
+    }
+    const Vector3 scale = version != rt.seenVersion ? t.LossyScale() : rt.appliedScale;
+    const bool shapeChanged = paramsChanged || !Near(scale, rt.appliedScale);
+    rt.applied = p;
+    rt.appliedScale = scale;
+    rt.seenVersion = version;
+    rt.appliedLayer = c.gameObject().layer;
+    std::unique_ptr<btCollisionShape> old;
+    if (shapeChanged) {
+        auto shape = c.MakeShape(p, scale);
+        if (!shape) {
+            reregister.push_back(&c);
+            return;
+        }
+        shape->setUserPointer(&c);
+        old = std::move(rt.shape);
+        rt.shape = std::move(shape);
+    }
+    Rigidbody* body = rt.body;
+    if (body && !rt.object) {
+        // A solid part of a body: rebuild when its shape or its place in the body changed.
+        const Transform& bt = body->transform();
+        const Vector3 local =
+            Quat::Inverse(bt.Rotation()) * (c.WorldCenter() - bt.Position()) - body->Runtime().com;
+        const Quaternion localRot = Quat::Inverse(bt.Rotation()) * c.WorldRotation();
+        const bool moved = !Near(local, rt.localPosition) || !Near(localRot, rt.localRotation);
+        if (shapeChanged || moved || layerChanged) RebuildBody(*body);
+        return;
+    }
+    btCollisionObject* o = rt.object.get();
+    if (shapeChanged) {
+        o->setCollisionShape(rt.shape.get());
+        if (o->getBroadphaseHandle())
+            broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(),
+                                                                        dispatcher_.get());
+    }
+    if (body) {
+        const Pose bp = BodyPose(*body);
+        const Transform& bt = body->transform();
+        rt.localPosition = Quat::Inverse(bt.Rotation()) * (c.WorldCenter() - bt.Position());
+        rt.localRotation = Quat::Inverse(bt.Rotation()) * c.WorldRotation();
+        const btTransform pose =
+            ToBt(bp.position + bp.rotation * rt.localPosition, bp.rotation * rt.localRotation);
+        o->setWorldTransform(pose);
+        o->setInterpolationWorldTransform(pose);
+        dynamics_->updateSingleAabb(o);
+    } else {
+        SyncStandalone(c);
+    }
+    if (layerChanged) RefreshProxy(o);
+}
+
+void PhysicsWorld::PurgePairs(const Collider* c) {
+    // A collider that goes away ends its contacts without an exit.
+    std::erase_if(pairs_, [c](const auto& kv) { return kv.first.a == c || kv.first.b == c; });
+    for (ContactEvent& e : events_)
+        if (e.a.Get() == c || e.b.Get() == c) e.a = nullptr;
+}
+
+// ---- Bodies -----------------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    RigidbodyRuntime& rt = b.Runtime();
+    if (rt.world) return;
+    rt.world = this;
+    bodies_.push_back(&b);
+    rt.empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rt.empty.get());
+    info.m_linearSleepingThreshold = 0.1f;
+    info.m_angularSleepingThreshold = 0.1f;
+    rt.body = std::make_unique<btRigidBody>(info);
+    rt.body->setUserPointer(&b);
+    rt.body->setUserIndex(kBodyTag);
+    rt.body->setLinearVelocity(ToBt(rt.velocity));
+    rt.body->setAngularVelocity(ToBt(rt.angularVelocity));
+    rt.mass = -1.0f;
+    rt.constraints = -1;
+    rt.detection = -1;
+    rt.seenVersion = b.transform().Version();
+    rt.lastStepFrameTime = world_.Clock().time;
+    rt.frameSampled = false;
+    // Colliders below that were static so far now belong to this body.
+    std::vector<Collider*> mine;
+    for (Collider* c : b.GetComponentsInChildren<Collider>())
+        if (c->Runtime().world == this && !c->IsCharacter() && c->GetComponentInParent<Rigidbody>() == &b)
+            mine.push_back(c);
+    for (Collider* c : mine) RemoveCollider(*c);
+    RebuildBody(b);
+    for (Collider* c : mine) AddCollider(*c);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    RigidbodyRuntime& rt = b.Runtime();
+    if (rt.world != this) return;
+    for (Joint* j : std::vector<Joint*>(joints_)) j->BodyRemoved(b);
+    for (WheelCollider* w : wheels_) w->BodyRemoved(b);
+    rt.velocity = FromBt(rt.body->getLinearVelocity());
+    rt.angularVelocity = FromBt(rt.body->getAngularVelocity());
+    std::vector<Collider*> mine = rt.solids;
+    mine.insert(mine.end(), rt.triggers.begin(), rt.triggers.end());
+    for (Collider* c : mine) RemoveCollider(*c);
+    if (rt.body->isInWorld()) dynamics_->removeRigidBody(rt.body.get());
+    rt.body.reset();
+    rt.compound.reset();
+    rt.empty.reset();
+    rt.world = nullptr;
+    std::erase(bodies_, &b);
+    // What the body carried stays in the world as static colliders.
+    for (Collider* c : mine)
+        if (c->IsActiveAndEnabled()) AddCollider(*c);
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& b) {
+    RigidbodyRuntime& rt = b.Runtime();
+    btRigidBody* body = rt.body.get();
+    if (!body) return;
+    if (body->isInWorld()) dynamics_->removeRigidBody(body);
+    const Transform& t = b.transform();
+    const Pose pose{t.Position(), t.Rotation()};
+    const Quaternion inv = Quat::Inverse(pose.rotation);
+    if (!rt.comSet) {
+        Vector3 sum(0.0f);
+        float weight = 0.0f;
+        for (Collider* c : rt.solids) {
+            btVector3 lo, hi;
+            c->Runtime().shape->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 e = hi - lo;
+            const float w = std::max(1e-6f, e.x() * e.y() * e.z());
+            sum += (inv * (c->WorldCenter() - pose.position)) * w;
+            weight += w;
+        }
+        rt.com = weight > 0.0f ? sum / weight : Vector3(0.0f);
+    }
+    rt.compound.reset();
+    btCollisionShape* shape = rt.empty.get();
+    for (size_t i = 0; i < rt.solids.size(); ++i) {
+        ColliderRuntime& cr = rt.solids[i]->Runtime();
+        cr.localPosition = inv * (rt.solids[i]->WorldCenter() - pose.position) - rt.com;
+        cr.localRotation = inv * rt.solids[i]->WorldRotation();
+    }
+    const bool single = rt.solids.size() == 1 && Near(rt.solids[0]->Runtime().localPosition, Vector3(0.0f)) &&
+                        Near(rt.solids[0]->Runtime().localRotation, Quaternion(1, 0, 0, 0));
+    if (single) {
+        shape = rt.solids[0]->Runtime().shape.get();
+        rt.solids[0]->Runtime().childIndex = -1;
+    } else if (!rt.solids.empty()) {
+        rt.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rt.solids.size()));
+        for (size_t i = 0; i < rt.solids.size(); ++i) {
+            ColliderRuntime& cr = rt.solids[i]->Runtime();
+            cr.childIndex = static_cast<int>(i);
+            rt.compound->addChildShape(ToBt(cr.localPosition, cr.localRotation), cr.shape.get());
+        }
+        shape = rt.compound.get();
+    }
+    body->setCollisionShape(shape);
+    const btTransform world = BodyTransform(b, pose);
+    body->setWorldTransform(world);
+    body->setInterpolationWorldTransform(world);
+    rt.mass = -1.0f;  // settings are applied afresh for the new shape
+    ApplySettings(b);
+    if (!rt.solids.empty()) {
+        body->setFriction(rt.solids[0]->Material().dynamicFriction);
+        body->setRestitution(rt.solids[0]->Material().bounciness);
+    }
+    rt.detect = b.detectCollisions;
+    dynamics_->addRigidBody(body, PhysicsGroup::Body, b.detectCollisions ? kAllGroups : 0);
+    rt.seenVersion = t.Version();
+    rt.shapeDirty = false;
+    PlaceTriggers(b);
+    body->activate(true);
+}
+
+void PhysicsWorld::ApplySettings(Rigidbody& b) {
+    RigidbodyRuntime& rt = b.Runtime();
+    btRigidBody* body = rt.body.get();
+    const float mass = std::isfinite(b.mass) && b.mass > 0.0f ? b.mass : 1e-7f;
+    if (mass != rt.mass || b.isKinematic != rt.kinematic) {
+        const bool wasKinematic = rt.kinematic && rt.mass >= 0.0f;
+        rt.mass = mass;
+        rt.kinematic = b.isKinematic;
+        int flags = body->getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (b.isKinematic) {
+            body->setMassProps(0.0f, btVector3(0, 0, 0));
+            body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            btVector3 inertia(0, 0, 0);
+            if (rt.solids.empty())
+                inertia = btVector3(1, 1, 1) * (0.1f * mass);
+            else
+                body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+            body->setMassProps(mass, inertia);
+            body->setCollisionFlags(flags);
+            body->forceActivationState(ACTIVE_TAG);
+            if (wasKinematic) body->setLinearVelocity(ToBt(rt.kinematicVelocity));
+        }
+        body->updateInertiaTensor();
+        rt.gravity = !b.useGravity;  // forces the gravity update below
+    }
+    if (b.useGravity != rt.gravity) {
+        rt.gravity = b.useGravity;
+        const int flags = body->getFlags();
+        body->setFlags(b.useGravity ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(b.useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
+    }
+    const int constraints = static_cast<int>(b.constraints);
+    if (constraints != rt.constraints) {
+        rt.constraints = constraints;
+        auto free = [&](RigidbodyConstraints f) { return HasFlag(b.constraints, f) ? 0.0f : 1.0f; };
+        body->setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                        free(RigidbodyConstraints::FreezePositionY),
+                                        free(RigidbodyConstraints::FreezePositionZ)));
+        body->setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                         free(RigidbodyConstraints::FreezeRotationY),
+                                         free(RigidbodyConstraints::FreezeRotationZ)));
+    }
+    const int detection = static_cast<int>(b.collisionDetectionMode);
+    if (detection != rt.detection) {
+        rt.detection = detection;
+        const bool ccd = b.collisionDetectionMode == CollisionDetectionMode::Continuous ||
+                         b.collisionDetectionMode == CollisionDetectionMode::ContinuousDynamic;
+        btVector3 lo, hi;
+        body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        const float size =
+            std::max(0.01f, (hi - lo).minAxis() == 0 ? (hi - lo).x() : (hi - lo)[(hi - lo).minAxis()]);
+        body->setCcdMotionThreshold(ccd ? size * 0.5f : 0.0f);
+        body->setCcdSweptSphereRadius(ccd ? size * 0.2f : 0.0f);
+    }
+}
+
+void PhysicsWorld::PlaceTriggers(Rigidbody& b) {
+    if (b.Runtime().triggers.empty()) return;
+    const Pose bp = BodyPose(b);
+    for (Collider* c : b.Runtime().triggers) {
+        ColliderRuntime& cr = c->Runtime();
+        const btTransform pose =
+            ToBt(bp.position + bp.rotation * cr.localPosition, bp.rotation * cr.localRotation);
+        cr.object->setWorldTransform(pose);
+        cr.object->setInterpolationWorldTransform(pose);
+        dynamics_->updateSingleAabb(cr.object.get());
+    }
+}
+
+void PhysicsWorld::FrameBegin() {
+    for (Rigidbody* b : bodies_) {
+        RigidbodyRuntime& rt = b->Runtime();
+        if (!b->isKinematic) continue;
+        const Transform& t = b->transform();
+        rt.frameSampled = true;
+        rt.frameVersion = t.Version();
+        rt.framePosition = t.Position();
+        rt.frameRotation = t.Rotation();
+    }
+}
+
+void PhysicsWorld::PushBodies(float dt) {
+    for (Rigidbody* b : bodies_) {
+        RigidbodyRuntime& rt = b->Runtime();
+        if (rt.shapeDirty) RebuildBody(*b);
+        if (b->detectCollisions != rt.detect) RebuildBody(*b);
+        ApplySettings(*b);
+        if (b->isKinematic)
+            PushKinematic(*b, dt);
+        else
+            PushDynamic(*b, dt);
+    }
+}
+
+void PhysicsWorld::PushKinematic(Rigidbody& b, float dt) {
+    RigidbodyRuntime& rt = b.Runtime();
+    btRigidBody* body = rt.body.get();
+    const Transform& t = b.transform();
+    const Pose prev = BodyPose(b);
+    Pose next = prev;
+    Vector3 v(0.0f), w(0.0f);
+    const double now = world_.Clock().time;
+    if (rt.hasMovePosition || rt.hasMoveRotation) {
+        if (rt.hasMovePosition) next.position = rt.movePosition;
+        if (rt.hasMoveRotation) next.rotation = rt.moveRotation;
+        v = (next.position - prev.position) / dt;
+        w = AngularVelocity(prev.rotation, next.rotation, dt);
+    } else if (t.Version() != rt.seenVersion) {
+        // Motion written in the frame took frame time; motion written in FixedUpdate took the step.
+        next = {t.Position(), t.Rotation()};
+        Pose mid = prev;
+        if (rt.frameSampled && rt.frameVersion != rt.seenVersion) mid = {rt.framePosition, rt.frameRotation};
+        const float frameSeconds = static_cast<float>(now - rt.lastStepFrameTime);
+        const float span = frameSeconds > 1e-6f ? frameSeconds : dt;
+        v = (mid.position - prev.position) / span + (next.position - mid.position) / dt;
+        w = AngularVelocity(prev.rotation, mid.rotation, span) +
+            AngularVelocity(mid.rotation, next.rotation, dt);
+    }
+    rt.seenVersion = t.Version();
+    rt.frameSampled = false;
+    rt.lastStepFrameTime = now;
+    rt.kinematicVelocity = v;
+    rt.kinematicAngularVelocity = w;
+    rt.preVelocity = v;
+    if (!Near(next.position, prev.position) || !Near(next.rotation, prev.rotation)) {
+        const btTransform world = BodyTransform(b, next);
+        body->setWorldTransform(world);
+        body->setInterpolationWorldTransform(world);
+        dynamics_->updateSingleAabb(body);
+        PlaceTriggers(b);
+    }
+    body->setLinearVelocity(ToBt(v));
+    body->setAngularVelocity(ToBt(w));
+}
+
+void PhysicsWorld::PushDynamic(Rigidbody& b, float dt) {
+    RigidbodyRuntime& rt = b.Runtime();
+    btRigidBody* body = rt.body.get();
+    const Transform& t = b.transform();
+    if (t.Version() != rt.seenVersion || rt.hasMovePosition || rt.hasMoveRotation) {
+        Pose p{t.Position(), t.Rotation()};
+        if (rt.hasMovePosition) p.position = rt.movePosition;
+        if (rt.hasMoveRotation) p.rotation = rt.moveRotation;
+        const btTransform world = BodyTransform(b, p);
+        body->setWorldTransform(world);
+        body->setInterpolationWorldTransform(world);
+        dynamics_->updateSingleAabb(body);
+        body->activate(true);
+        rt.seenVersion = t.Version();
+        PlaceTriggers(b);
+    }
+    if (!body->isActive()) return;
+    btVector3 v = body->getLinearVelocity();
+    btVector3 w = body->getAngularVelocity();
+    if (b.drag > 0.0f) v *= 1.0f / (1.0f + b.drag * dt);
+    if (b.angularDrag > 0.0f) w *= 1.0f / (1.0f + b.angularDrag * dt);
+    const float maxW = std::max(0.0f, b.maxAngularVelocity);
+    if (w.length2() > maxW * maxW) w *= maxW / w.length();
+    body->setLinearVelocity(v);
+    body->setAngularVelocity(w);
+    rt.preVelocity = FromBt(v);
+}
+
+void PhysicsWorld::PreTick(btDynamicsWorld* world, btScalar) {
+    // Bullet derives kinematic velocities from its own transforms; ours come from the motion.
+    auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
+    for (Rigidbody* b : self->bodies_) {
+        if (!b->isKinematic) continue;
+        b->Runtime().body->setLinearVelocity(ToBt(b->Runtime().kinematicVelocity));
+        b->Runtime().body->setAngularVelocity(ToBt(b->Runtime().kinematicAngularVelocity));
+    }
+}
+
+void PhysicsWorld::PullBodies() {
+    for (Rigidbody* b : bodies_) {
+        RigidbodyRuntime& rt = b->Runtime();
+        btRigidBody* body = rt.body.get();
+        const bool moved = rt.hasMovePosition || rt.hasMoveRotation;
+        rt.hasMovePosition = rt.hasMoveRotation = false;
+        if (b->isKinematic ? !moved : !body->isActive()) continue;
+        const Pose p = BodyPose(*b);
+        Transform& t = b->transform();
+        t.SetPositionAndRotation(p.position, p.rotation);
+        rt.seenVersion = t.Version();
+        for (Collider* c : rt.solids) c->Runtime().seenVersion = c->transform().Version();
+        for (Collider* c : rt.triggers) c->Runtime().seenVersion = c->transform().Version();
+        if (!b->isKinematic) PlaceTriggers(*b);
+    }
+}
+
+// ---- The step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    stepLength_ = dt;
+    for (Joint* j : std::vector<Joint*>(joints_)) j->PreStep(*this, dt);
+    SyncColliders();
+    PushBodies(dt);
+    for (WheelCollider* w : wheels_) w->PreStep(*this, dt);
+    for (Joint* j : joints_) j->ApplyForces(*this, dt);
+    dynamics_->stepSimulation(dt, 0, dt);
+    PullBodies();
+    for (Joint* j : std::vector<Joint*>(joints_)) j->PostStep(*this, dt);
+    CollectContacts();
+    DeliverEvents();
+}
+
+// ---- Contacts ---------------------------------------------------------------------------------
+
+bool PhysicsWorld::HasListeners(Collider& c) {
+    ColliderRuntime& rt = c.Runtime();
+    const GameObject& own = c.gameObject();
+    const GameObject* other = rt.body && &rt.body->gameObject() != &own ? &rt.body->gameObject() : nullptr;
+    const size_t key = own.AllComponents().size() * 4096 + (other ? other->AllComponents().size() : 0);
+    if (key == rt.listenerKey) return rt.hasListeners;
+    rt.listenerKey = key;
+    rt.hasListeners = false;
+    for (const GameObject* g : {&own, other}) {
+        if (!g) continue;
+        for (const auto& comp : g->AllComponents())
+            if (IsListener(comp.get())) rt.hasListeners = true;
+    }
+    return rt.hasListeners;
+}
+
+Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
+    if (const Rigidbody* b = c.Runtime().body) return b->Runtime().preVelocity;
+    return Vector3(0.0f);
+}
+
+bool PhysicsWorld::Asleep(const Collider& c) const {
+    if (const Rigidbody* b = c.Runtime().body) return !b->Runtime().body->isActive();
+    return !c.IsCharacter() && !c.Runtime().applied.isTrigger;
+}
+
+void PhysicsWorld::AddPoint(ContactEvent& e, const btManifoldPoint& p, bool swapped, Collider* a,
+                            Collider* b) {
+    // Bullet's normal points from body 1 to body 0; ours from the other collider to this one.
+    const Vector3 normal = FromBt(p.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
+    ContactPoint cp;
+    cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+    cp.normal = normal;
+    cp.separation = p.getDistance();
+    cp.thisCollider = a;
+    cp.otherCollider = b;
+    e.contacts.push_back(cp);
+    e.impulse += normal * p.getAppliedImpulse();
+}
+
+PhysicsWorld::ContactEvent* PhysicsWorld::TouchPair(Collider* c0, Collider* c1, bool trigger) {
+    const bool swapped = std::less<Collider*>()(c1, c0);
+    Collider* a = swapped ? c1 : c0;
+    Collider* b = swapped ? c0 : c1;
+    auto [it, inserted] = pairs_.try_emplace(PairKey{a, b});
+    PairState& s = it->second;
+    if (s.step != step_) {
+        s.step = step_;
+        s.trigger = trigger;
+        s.event = -1;
+        if (HasListeners(*a) || HasListeners(*b)) {
+            s.event = static_cast<int>(events_.size());
+            events_.push_back({inserted ? EventKind::Enter : EventKind::Stay,
+                               trigger,
+                               a,
+                               b,
+                               {},
+                               {},
+                               VelocityOf(*a),
+                               VelocityOf(*b)});
+        }
+    }
+    return s.event >= 0 ? &events_[static_cast<size_t>(s.event)] : nullptr;
+}
+
+void PhysicsWorld::CollectContacts() {
+    ++step_;
+    events_.clear();
+    const int count = dispatcher_->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!o0->isActive() && !o1->isActive()) continue;  // asleep: the pair stays as it was
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        const float reach = trigger ? 0.0f : kContactOffset;
+        Collider* s0 = SingleCollider(o0);
+        Collider* s1 = SingleCollider(o1);
+        if (s0 && s1) {
+            // One collider on each side: one pair for the whole manifold.
+            int first = -1;
+            for (int j = 0; j < points && first < 0; ++j)
+                if (m->getContactPoint(j).getDistance() <= reach) first = j;
+            if (first < 0 || s0 == s1) continue;
+            ContactEvent* e = TouchPair(s0, s1, trigger);
+            if (!e || trigger) continue;
+            const bool swapped = e->a.Get() != s0;
+            for (int j = first; j < points; ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                if (p.getDistance() <= reach) AddPoint(*e, p, swapped, e->a.Get(), e->b.Get());
+            }
+            continue;
+        }
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > reach) continue;
+            Collider* c0 = ResolveCollider(o0, p.m_index0);
+            Collider* c1 = ResolveCollider(o1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            ContactEvent* e = TouchPair(c0, c1, trigger);
+            if (e && !trigger) AddPoint(*e, p, e->a.Get() != c0, e->a.Get(), e->b.Get());
+        }
+    }
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        PairState& s = it->second;
+        if (s.step == step_) {
+            ++it;
+            continue;
+        }
+        Collider* a = it->first.a;
+        Collider* b = it->first.b;
+        if (Asleep(*a) && Asleep(*b)) {
+            ++it;
+            continue;
+        }
+        if (HasListeners(*a) || HasListeners(*b))
+            events_.push_back({EventKind::Exit, s.trigger, a, b, {}, {}, VelocityOf(*a), VelocityOf(*b)});
+        it = pairs_.erase(it);
+    }
+}
+
+void PhysicsWorld::DeliverEvents() {
+    std::vector<ContactEvent> events;
+    events.swap(events_);
+    for (const ContactEvent& e : events) {
+        Collider* a = e.a.Get();
+        Collider* b = e.b.Get();
+        if (!a || !b) continue;
+        // A callback may have switched either collider off: its contacts ended silently.
+        if (a->Runtime().world != this || b->Runtime().world != this) continue;
+        Deliver(e, true);
+        if (e.a && e.b) Deliver(e, false);
+    }
+}
+
+void PhysicsWorld::Deliver(const ContactEvent& e, bool sideA) {
+    Collider* self = sideA ? e.a.Get() : e.b.Get();
+    Collider* other = sideA ? e.b.Get() : e.a.Get();
+    Collision collision;
+    if (!e.trigger) {
+        Rigidbody* otherBody = other->Runtime().body;
+        collision.collider = other;
+        collision.rigidbody = otherBody;
+        collision.gameObject = otherBody ? &otherBody->gameObject() : &other->gameObject();
+        collision.transform = &collision.gameObject->transform();
+        collision.relativeVelocity = sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+        collision.impulse = sideA ? e.impulse : -e.impulse;
+        collision.contacts = e.contacts;
+        if (!sideA)
+            for (ContactPoint& cp : collision.contacts) {
+                cp.normal = -cp.normal;
+                std::swap(cp.thisCollider, cp.otherCollider);
+            }
+    }
+    GameObject* own = &self->gameObject();
+    Rigidbody* body = self->Runtime().body;
+    GameObject* carrier = body && &body->gameObject() != own ? &body->gameObject() : nullptr;
+    const Ref<Collider> otherRef(other);
+    for (GameObject* g : {own, carrier}) {
+        if (!g || !g->ActiveInHierarchy()) continue;
+        std::vector<Ref<Component>> targets;
+        for (const auto& c : g->AllComponents())
+            if (IsListener(c.get())) targets.emplace_back(c.get());
+        for (const Ref<Component>& r : targets) {
+            Component* c = r.Get();
+            if (!c || !otherRef || !c->gameObject().ActiveInHierarchy()) continue;
+            try {
+                if (e.trigger) {
+                    if (e.kind == EventKind::Enter) c->OnTriggerEnter(*other);
+                    if (e.kind == EventKind::Stay) c->OnTriggerStay(*other);
+                    if (e.kind == EventKind::Exit) c->OnTriggerExit(*other);
+                } else {
+                    if (e.kind == EventKind::Enter) c->OnCollisionEnter(collision);
+                    if (e.kind == EventKind::Stay) c->OnCollisionStay(collision);
+                    if (e.kind == EventKind::Exit) c->OnCollisionExit(collision);
+                }
+            } catch (const std::exception& ex) {
+                Debug::LogError(std::string("Exception: ") + ex.what(), c);
+            }
+        }
+    }
+}
+
+// ---- Joints and wheels ------------------------------------------------------------------------
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    if (std::find(joints_.begin(), joints_.end(), &j) == joints_.end()) joints_.push_back(&j);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    j.Disconnect(*this);
+    std::erase(joints_, &j);
+}
+
+void PhysicsWorld::AddWheel(WheelCollider& w) {
+    if (std::find(wheels_.begin(), wheels_.end(), &w) == wheels_.end()) wheels_.push_back(&w);
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider& w) {
+    std::erase(wheels_, &w);
+}
+
+}  // namespace engine

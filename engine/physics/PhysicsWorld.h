@@ -1,0 +1,180 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Joint;
+class WheelCollider;
+
+// Broad-phase groups: static geometry never meets static geometry; a pair needs a body or a capsule.
+namespace PhysicsGroup {
+constexpr int Body = 1;
+constexpr int StaticSolid = 2;
+constexpr int StaticTrigger = 4;
+constexpr int Character = 8;
+}  // namespace PhysicsGroup
+
+// Tags in btCollisionObject::getUserIndex(): what the user pointer points to.
+constexpr int kColliderTag = 0x7a11;
+constexpr int kBodyTag = 0x7a12;
+
+// What a query may hit.
+struct QueryFilter {
+    int layerMask = ~0;
+    bool hitTriggers = true;
+    const Collider* against = nullptr;  // skip it and everything it may not collide with
+};
+
+// The simulation of one World: Bullet's dynamics world plus the engine's bodies, colliders,
+// joints and wheels, the collision matrix and the contact and trigger reports.
+class PhysicsWorld : public Subsystem {
+public:
+    static constexpr float kMaxQueryDistance = 1e5f;
+    static constexpr float kContactOffset = 0.01f;
+
+    explicit PhysicsWorld(World& world);
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    ~PhysicsWorld() override;
+
+    // The current world's physics, or null when there is no world.
+    static PhysicsWorld* Find();
+
+    void FrameBegin() override;
+    void PhysicsStep(float dt) override;
+
+    btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
+    const btDiscreteDynamicsWorld& Dynamics() const { return *dynamics_; }
+    btRigidBody& FixedBody() { return *fixedBody_; }
+    Vector3 Gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g);
+    int SolverIterations() const;
+    void SetSolverIterations(int n);
+    bool queriesHitTriggers = true;
+    bool HitsTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::Collide ||
+               (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    }
+    float StepLength() const { return stepLength_; }
+
+    // Registration, from the components' enable and disable steps.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ForgetCollider(Collider& c);  // destroyed: drop its ignore pairs
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    void AddWheel(WheelCollider& w);
+    void RemoveWheel(WheelCollider& w);
+
+    // Filtering.
+    bool ShouldCollide(const Collider& a, const Collider& b) const;
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    static Collider* ResolveCollider(const btCollisionObject* object, int childIndex);
+    static Rigidbody* BodyOf(const btCollisionObject* object);
+    // The collider of an object that has exactly one (standalone colliders, single-shape bodies).
+    static Collider* SingleCollider(const btCollisionObject* object);
+
+    // Puts the character capsule's object where its transform says.
+    void SyncStandalone(Collider& c);
+
+    // Queries, nearest hit first. A ray that starts inside a collider does not hit it; a sweep
+    // ignores what overlaps its start.
+    std::vector<RaycastHit> RayAll(const Vector3& origin, const Vector3& direction, float distance,
+                                   const QueryFilter& filter) const;
+    std::vector<RaycastHit> SweepAll(const btConvexShape& shape, const Quaternion& rotation,
+                                     const Vector3& origin, const Vector3& direction, float distance,
+                                     const QueryFilter& filter) const;
+    std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose,
+                                   const QueryFilter& filter) const;
+    bool Accepts(const Collider& c, const QueryFilter& filter) const;
+
+private:
+    struct PairKey {
+        Collider* a;
+        Collider* b;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairHash {
+        size_t operator()(const PairKey& k) const {
+            return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
+        }
+    };
+    struct PairState {
+        uint64_t step = 0;
+        bool trigger = false;
+        int event = -1;
+    };
+    enum class EventKind { Enter, Stay, Exit };
+    struct ContactEvent {
+        EventKind kind;
+        bool trigger;
+        Ref<Collider> a, b;
+        std::vector<ContactPoint> contacts;  // as seen from a
+        Vector3 impulse{0.0f};
+        Vector3 velocityA{0.0f}, velocityB{0.0f};
+    };
+
+    void SyncColliders();
+    void SyncCollider(Collider& c, std::vector<Collider*>& reregister);
+    void PushBodies(float dt);
+    void PushKinematic(Rigidbody& b, float dt);
+    void PushDynamic(Rigidbody& b, float dt);
+    void ApplySettings(Rigidbody& b);
+    void PullBodies();
+    void PlaceTriggers(Rigidbody& b);
+    void RebuildBody(Rigidbody& b);
+    void RefreshProxy(btCollisionObject* object);
+    void AddStandalone(Collider& c, Rigidbody* body);
+    void CollectContacts();
+    // Marks the pair as touching in this step; its event when anyone listens.
+    ContactEvent* TouchPair(Collider* c0, Collider* c1, bool trigger);
+    void AddPoint(ContactEvent& e, const btManifoldPoint& p, bool swapped, Collider* a, Collider* b);
+    void DeliverEvents();
+    void Deliver(const ContactEvent& e, bool sideA);
+    void PurgePairs(const Collider* c);
+    bool HasListeners(Collider& c);
+    Vector3 VelocityOf(const Collider& c) const;
+    bool Asleep(const Collider& c) const;
+    static void PreTick(btDynamicsWorld* world, btScalar dt);
+
+    World& world_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btRigidBody> fixedBody_;
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    float stepLength_ = 0.02f;
+    uint64_t step_ = 0;
+
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Joint*> joints_;
+    std::vector<WheelCollider*> wheels_;
+    std::array<uint32_t, 32> layerCollides_;
+    std::set<std::pair<uint64_t, uint64_t>> ignoredPairs_;  // instance ids, lower first
+    std::unordered_map<PairKey, PairState, PairHash> pairs_;
+    std::vector<ContactEvent> events_;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "tests/engine/physics/PhysicsTest.h"
+
+namespace tarn::test {
+namespace {
+
+class ContactsTest : public PhysicsTest {
+protected:
+    void SetUp() override { Physics::SetGravity(Vector3(0)); }
+    // A kinematic probe that slides along x through the origin at 1 m/s.
+    GameObject* Probe(bool trigger) {
+        GameObject* g = Box("Probe", Vector3(-2, 0, 0), Vector3(0.5f), true);
+        g->GetComponent<Rigidbody>()->isKinematic = true;
+        g->GetComponent<BoxCollider>()->isTrigger = trigger;
+        return g;
+    }
+    void Advance(GameObject* g, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            g->transform().SetPosition(g->transform().Position() + Vector3(kStep, 0, 0));
+            Steps(1);
+        }
+    }
+};
+
+TEST_F(ContactsTest, EnterStayExitInOrderOnBothSides) {
+    for (const bool trigger : {false, true}) {
+        GameObject* wall = Box("Wall", Vector3(0), Vector3(0.5f), false);
+        GameObject* probe = Probe(trigger);
+        auto* wallLog = wall->AddComponent<ContactLog>();
+        auto* probeLog = probe->AddComponent<ContactLog>();
+        Advance(probe, 200);
+        const std::string kind = trigger ? "Trigger" : "Collision";
+        EXPECT_EQ(wallLog->Sequence(), kind + "Enter:Probe," + kind + "Stay:Probe," + kind + "Exit:Probe");
+        EXPECT_EQ(probeLog->Sequence(), kind + "Enter:Wall," + kind + "Stay:Wall," + kind + "Exit:Wall");
+        EXPECT_EQ(wallLog->Count(kind + "Enter:Probe"), 1);
+        DestroyImmediate(wall);
+        DestroyImmediate(probe);
+    }
+}
+
+TEST_F(ContactsTest, StaticCollidersNeverReportToEachOther) {
+    GameObject* a = Box("A", Vector3(0), Vector3(1), false);
+    GameObject* b = Box("B", Vector3(0.2f, 0, 0), Vector3(1), false);
+    b->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* log = a->AddComponent<ContactLog>();
+    Steps(5);
+    b->transform().SetPosition(Vector3(0.3f, 0, 0));  // a trigger moved by its transform, still static
+    Steps(5);
+    EXPECT_TRUE(log->events.empty());
+}
+
+TEST_F(ContactsTest, DisablingEndsSilentlyAndReenablingEntersAgain) {
+    GameObject* wall = Box("Wall", Vector3(0), Vector3(1), false);
+    wall->GetComponent<BoxCollider>()->isTrigger = true;
+    GameObject* probe = Probe(false);
+    probe->transform().SetPosition(Vector3(0));
+    auto* log = wall->AddComponent<ContactLog>();
+    Steps(3);
+    EXPECT_EQ(log->Sequence(), "TriggerEnter:Probe,TriggerStay:Probe");
+    log->events.clear();
+    probe->GetComponent<BoxCollider>()->SetEnabled(false);
+    Steps(3);
+    EXPECT_TRUE(log->events.empty());
+    probe->GetComponent<BoxCollider>()->SetEnabled(true);
+    Steps(3);
+    EXPECT_EQ(log->Sequence(), "TriggerEnter:Probe,TriggerStay:Probe");
+    log->events.clear();
+    Destroy(probe);  // keeps working until the end of the frame, then goes without an exit
+    Steps(3);
+    EXPECT_EQ(log->Sequence(), "TriggerStay:Probe");
+}
+
+TEST_F(ContactsTest, DisabledComponentsStillHearButInactiveObjectsDoNot) {
+    GameObject* wall = Box("Wall", Vector3(0), Vector3(1), false);
+    wall->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* log = wall->AddComponent<ContactLog>();
+    log->SetEnabled(false);
+    GameObject* probe = Probe(false);
+    probe->transform().SetPosition(Vector3(0));
+    Steps(2);
+    EXPECT_EQ(log->Count("TriggerEnter:Probe"), 1);
+}
+
+TEST_F(ContactsTest, CallbacksReachTheBodysObjectForChildColliders) {
+    GameObject* root = Make("Hand");
+    root->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* rootLog = root->AddComponent<ContactLog>();
+    GameObject* finger = Make("Finger", &root->transform());
+    finger->AddComponent<SphereCollider>()->radius = 0.1f;
+    auto* fingerLog = finger->AddComponent<ContactLog>();
+    GameObject* palm = Make("Palm", &root->transform());
+    palm->transform().SetLocalPosition(Vector3(0, 2, 0));
+    palm->AddComponent<BoxCollider>()->size = Vector3(0.2f);
+    GameObject* wall = Box("Wall", Vector3(0), Vector3(0.5f), false);
+    Steps(2);
+    EXPECT_EQ(rootLog->Count("CollisionEnter:Wall"), 1);
+    EXPECT_EQ(fingerLog->Count("CollisionEnter:Wall"), 1);
+    ASSERT_FALSE(fingerLog->collisions.empty());
+    EXPECT_EQ(fingerLog->collisions[0].contacts.at(0).thisCollider, finger->GetComponent<SphereCollider>());
+    // Ignoring one part of the compound body leaves the other part's contacts alone.
+    palm->transform().SetLocalPosition(Vector3(0.1f, 0, 0));
+    Physics::IgnoreCollision(finger->GetComponent<SphereCollider>(), wall->GetComponent<BoxCollider>());
+    fingerLog->events.clear();
+    rootLog->events.clear();
+    Steps(3);
+    EXPECT_EQ(fingerLog->Count("CollisionStay:Wall"), 0);
+    EXPECT_GT(rootLog->Count("CollisionStay:Wall"), 0);
+}
+
+TEST_F(ContactsTest, IgnoredPairsAndLayersDoNotTouch) {
+    Physics::SetGravity(Vector3(0, -9.81f, 0));
+    struct Case {
+        const char* name;
+        bool ignorePair;
+        bool ignoreLayer;
+        bool falls;
+    } cases[] = {{"none", false, false, false}, {"pair", true, false, true}, {"layer", false, true, true}};
+    for (const Case& c : cases) {
+        GameObject* floor = Floor();
+        floor->layer = 8;
+        GameObject* box = Box("Box", Vector3(0, 0.5f, 0), Vector3(1), true);
+        if (c.ignorePair)
+            Physics::IgnoreCollision(box->GetComponent<BoxCollider>(), floor->GetComponent<BoxCollider>());
+        Physics::IgnoreLayerCollision(0, 8, c.ignoreLayer);
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(8, 0), c.ignoreLayer);
+        Steps(25);
+        EXPECT_EQ(box->transform().Position().y < 0.0f, c.falls) << c.name;
+        Physics::IgnoreLayerCollision(0, 8, false);
+        DestroyImmediate(box);
+        DestroyImmediate(floor);
+    }
+}
+
+TEST_F(ContactsTest, CollisionCarriesImpulseAndRelativeVelocity) {
+    Physics::SetGravity(Vector3(0, -9.81f, 0));
+    Floor();
+    GameObject* ball = Make("Ball");
+    ball->transform().SetPosition(Vector3(0, 3, 0));
+    ball->AddComponent<SphereCollider>()->radius = 0.25f;
+    Rigidbody* rb = ball->AddComponent<Rigidbody>();
+    rb->mass = 2;
+    auto* log = ball->AddComponent<ContactLog>();
+    Steps(60);
+    ASSERT_FALSE(log->collisions.empty());
+    const Collision& hit = log->collisions.front();
+    EXPECT_EQ(hit.gameObject->name, "Floor");
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(Vec3::Magnitude(hit.relativeVelocity), std::sqrt(2 * 9.81f * 2.75f), 0.3f);
+    EXPECT_GT(hit.impulse.y, 5.0f);  // about mass times the speed it lost
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_NEAR(hit.contacts[0].normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.contacts[0].point.y, 0.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace tarn::test

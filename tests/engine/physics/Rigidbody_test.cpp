@@ -1,0 +1,192 @@
+#include "tests/engine/physics/PhysicsTest.h"
+
+namespace tarn::test {
+namespace {
+
+class RigidbodyTest : public PhysicsTest {};
+
+TEST_F(RigidbodyTest, DroppedBodyFallsHalfGTSquaredInOneSecond) {
+    GameObject* ball = Make("Ball");
+    ball->transform().SetPosition(Vector3(0, 100, 0));
+    ball->AddComponent<SphereCollider>();
+    Rigidbody* rb = ball->AddComponent<Rigidbody>();
+    Steps(50);
+    // Semi-implicit Euler at 0.02 s overshoots 0.5 g t^2 = 4.905 m by one step's worth (2 %).
+    EXPECT_NEAR(100.0f - ball->transform().Position().y, 4.905f, 0.12f);
+    EXPECT_NEAR(rb->velocity().y, -9.81f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, GravityOffOrKinematicBodiesStayPut) {
+    GameObject* a = Box("NoGravity", Vector3(0, 10, 0), Vector3(1), true);
+    a->GetComponent<Rigidbody>()->useGravity = false;
+    GameObject* b = Box("Kinematic", Vector3(5, 10, 0), Vector3(1), true);
+    b->GetComponent<Rigidbody>()->isKinematic = true;
+    Steps(25);
+    EXPECT_FLOAT_EQ(a->transform().Position().y, 10.0f);
+    EXPECT_FLOAT_EQ(b->transform().Position().y, 10.0f);
+    Physics::SetGravity(Vector3(0, 0, 0));
+    a->GetComponent<Rigidbody>()->useGravity = true;
+    Steps(5);
+    EXPECT_FLOAT_EQ(a->transform().Position().y, 10.0f);
+}
+
+TEST_F(RigidbodyTest, ForceModesChangeVelocityByMassAsTheyShould) {
+    struct Case {
+        ForceMode mode;
+        float mass;
+        float expected;  // velocity after one step of a push of 10 along x
+    } cases[] = {
+        {ForceMode::Impulse, 1, 10},        {ForceMode::Impulse, 4, 2.5f}, {ForceMode::VelocityChange, 1, 10},
+        {ForceMode::VelocityChange, 4, 10}, {ForceMode::Force, 2, 0.1f},   {ForceMode::Acceleration, 2, 0.2f},
+    };
+    Physics::SetGravity(Vector3(0));
+    for (const Case& c : cases) {
+        GameObject* g = Box("Body", Vector3(0, 10, 0), Vector3(1), true);
+        Rigidbody* rb = g->GetComponent<Rigidbody>();
+        rb->mass = c.mass;
+        rb->angularDrag = 0;
+        Steps(1);
+        rb->AddForce(Vector3(10, 0, 0), c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-3f)
+            << "mode " << static_cast<int>(c.mode) << " mass " << c.mass;
+        DestroyImmediate(g);
+    }
+}
+
+TEST_F(RigidbodyTest, DragSlowsByOneOverOnePlusDragTimesStep) {
+    Physics::SetGravity(Vector3(0));
+    Rigidbody* rb = Box("Body", Vector3(0), Vector3(1), true)->GetComponent<Rigidbody>();
+    rb->drag = 5;
+    Steps(1);
+    rb->SetVelocity(Vector3(10, 0, 0));
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, 10.0f / (1.0f + 5 * kStep), 1e-3f);
+}
+
+TEST_F(RigidbodyTest, FrozenAxesDoNotMove) {
+    Rigidbody* rb = Box("Body", Vector3(0, 10, 0), Vector3(1), true)->GetComponent<Rigidbody>();
+    rb->constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
+    Steps(1);
+    rb->AddForce(Vector3(1, 1, 0), ForceMode::VelocityChange);
+    rb->AddTorque(Vector3(0, 5, 0), ForceMode::VelocityChange);
+    Steps(10);
+    EXPECT_FLOAT_EQ(rb->transform().Position().y, 10.0f);
+    EXPECT_GT(rb->transform().Position().x, 0.1f);
+    EXPECT_NEAR(Quat::Angle(rb->transform().Rotation(), Quaternion(1, 0, 0, 0)), 0.0f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, AngularVelocityIsCappedByMaxAngularVelocity) {
+    Physics::SetGravity(Vector3(0));
+    Rigidbody* rb = Box("Body", Vector3(0), Vector3(1), true)->GetComponent<Rigidbody>();
+    rb->angularDrag = 0;
+    Steps(1);
+    rb->AddTorque(Vector3(0, 100, 0), ForceMode::VelocityChange);
+    Steps(2);
+    EXPECT_NEAR(Vec3::Magnitude(rb->angularVelocity()), 7.0f, 1e-3f);
+}
+
+// A component that moves its object along x at 2 m/s, either per frame or per physics step.
+class Mover : public Behaviour {
+public:
+    bool fixed = false;
+    float speed = 2.0f;
+    void Update() override {
+        if (!fixed)
+            transform().SetPosition(transform().Position() + Vector3(speed * Time::DeltaTime(), 0, 0));
+    }
+    void FixedUpdate() override {
+        if (fixed) transform().SetPosition(transform().Position() + Vector3(speed * Time::DeltaTime(), 0, 0));
+    }
+};
+
+TEST_F(RigidbodyTest, KinematicBodyMovedByTransformHasThatMotionsVelocity) {
+    for (const bool fixed : {false, true}) {
+        GameObject* hand = Box("Hand", Vector3(0, 5, 0), Vector3(0.1f), true);
+        hand->GetComponent<Rigidbody>()->isKinematic = true;
+        hand->AddComponent<Mover>()->fixed = fixed;
+        Step(3);
+        for (int i = 0; i < 20; ++i) {
+            Step(1);  // 90 Hz frames over 50 Hz steps: one or two frames of motion per step
+            EXPECT_NEAR(hand->GetComponent<Rigidbody>()->velocity().x, 2.0f, 0.02f)
+                << (fixed ? "fixed" : "frame");
+        }
+        DestroyImmediate(hand);
+    }
+}
+
+TEST_F(RigidbodyTest, KinematicHandPushesWithItsVelocityInContacts) {
+    Physics::SetGravity(Vector3(0));
+    GameObject* hand = Box("Hand", Vector3(-1, 0, 0), Vector3(0.2f), true);
+    hand->GetComponent<Rigidbody>()->isKinematic = true;
+    hand->AddComponent<Mover>();
+    GameObject* target = Box("Target", Vector3(0, 0, 0), Vector3(0.5f), true);
+    auto* log = target->AddComponent<ContactLog>();
+    StepSeconds(1.0f);
+    ASSERT_FALSE(log->collisions.empty());
+    EXPECT_NEAR(Vec3::Magnitude(log->collisions.front().relativeVelocity), 2.0f, 0.05f);
+    EXPECT_GT(target->GetComponent<Rigidbody>()->velocity().x, 1.0f);
+}
+
+TEST_F(RigidbodyTest, MovePositionMovesKinematicBodyOverTheNextStep) {
+    Rigidbody* rb = Box("Body", Vector3(0), Vector3(1), true)->GetComponent<Rigidbody>();
+    rb->isKinematic = true;
+    Steps(1);
+    rb->MovePosition(Vector3(0.1f, 0, 0));
+    EXPECT_FLOAT_EQ(rb->transform().Position().x, 0.0f);
+    Steps(1);
+    EXPECT_NEAR(rb->transform().Position().x, 0.1f, 1e-5f);
+    EXPECT_NEAR(rb->velocity().x, 0.1f / kStep, 1e-3f);
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-5f);
+}
+
+TEST_F(RigidbodyTest, TeleportedDynamicBodyKeepsItsNewPlace) {
+    Rigidbody* rb = Box("Body", Vector3(0, 10, 0), Vector3(1), true)->GetComponent<Rigidbody>();
+    Steps(5);
+    rb->transform().SetPosition(Vector3(3, 50, 0));
+    Steps(1);
+    EXPECT_NEAR(rb->transform().Position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(rb->transform().Position().y, 50.0f, 0.1f);
+}
+
+TEST_F(RigidbodyTest, BodyComesToRestAndSleepsOnTheFloor) {
+    Floor();
+    Rigidbody* rb = Box("Body", Vector3(0, 0.5f, 0), Vector3(1), true)->GetComponent<Rigidbody>();
+    Steps(200);
+    EXPECT_NEAR(rb->transform().Position().y, 0.5f, 0.03f);
+    EXPECT_TRUE(rb->IsSleeping());
+    rb->WakeUp();
+    EXPECT_FALSE(rb->IsSleeping());
+}
+
+TEST_F(RigidbodyTest, ChildCollidersMoveWithTheirBody) {
+    GameObject* root = Make("Root");
+    root->transform().SetPosition(Vector3(0, 10, 0));
+    root->AddComponent<Rigidbody>();
+    GameObject* child = Make("Child", &root->transform());
+    child->transform().SetLocalPosition(Vector3(1, 0, 0));
+    auto* box = child->AddComponent<BoxCollider>();
+    EXPECT_EQ(box->attachedRigidbody(), root->GetComponent<Rigidbody>());
+    Steps(10);
+    EXPECT_LT(child->transform().Position().y, 9.9f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(child->transform().Position() + Vector3(0, 5, 0), Vector3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_EQ(hit.rigidbody, root->GetComponent<Rigidbody>());
+    EXPECT_EQ(hit.transform, &root->transform());
+}
+
+TEST_F(RigidbodyTest, ClonesGetTheirOwnBody) {
+    GameObject* original = Box("Crate", Vector3(0, 10, 0), Vector3(1), true);
+    original->GetComponent<Rigidbody>()->mass = 3;
+    GameObject* copy = Instantiate(*original, Vector3(5, 10, 0), Quaternion(1, 0, 0, 0));
+    Steps(10);
+    EXPECT_EQ(copy->GetComponent<Rigidbody>()->mass, 3.0f);
+    EXPECT_LT(copy->transform().Position().y, 9.9f);
+    EXPECT_NEAR(copy->transform().Position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(original->transform().Position().x, 0.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace tarn::test
