@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/RecordedInput.h"
 
 namespace tarn {
 
@@ -65,11 +67,26 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
 }
 
 bool StartPlayback(const std::string& path, InputPlayback& playback, std::string& error) {
-    (void)playback;
-    error = "recorded input is not available in this build ('" + path + "')";
-    return false;
+    engine::InputSystem* input = engine::InputSystem::Find();
+    if (!input) {
+        error = "no input layer to play '" + path + "' on";
+        return false;
+    }
+    engine::RecordedInputResult loaded = engine::RecordedInput::Load(path);
+    if (!loaded.Ok()) {
+        error = loaded.message;
+        return false;
+    }
+    input->Play(*loaded.input);
+    playback.active = true;
+    playback.lastFrame = loaded.input->Length();
+    return true;
 }
 
-bool PlaybackFinished(const InputPlayback& playback) { return !playback.active; }
+bool PlaybackFinished(const InputPlayback& playback) {
+    if (!playback.active) return true;
+    const engine::InputSystem* input = engine::InputSystem::Find();
+    return !input || input->PlaybackFinished();
+}
 
 }  // namespace tarn

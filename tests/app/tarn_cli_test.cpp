@@ -4,7 +4,12 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -58,4 +63,46 @@ TEST(TarnCli, BadArgumentsExitWithTwoAndSayWhy) {
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+TEST(TarnCli, RecordedInputDrivesTheSandboxTriggers) {
+    const RunResult r =
+        RunTarn(std::string("--scene Sandbox --input ") + TARN_SOURCE_DIR + "/scenes/sandbox/triggers.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    // The recording presses left, then right, then releases them in the same order.
+    const std::vector<std::string> edges = {
+        "[SANDBOX] Left trigger down.",
+        "[SANDBOX] Right trigger down.",
+        "[SANDBOX] Left trigger up.",
+        "[SANDBOX] Right trigger up.",
+    };
+    size_t at = 0;
+    for (const std::string& edge : edges) {
+        const size_t found = r.output.find(edge, at);
+        ASSERT_NE(found, std::string::npos) << edge << "\n" << r.output;
+        at = found + edge.size();
+        EXPECT_EQ(r.output.find(edge, at), std::string::npos) << "twice: " << edge;
+    }
+    // The recording ends before the sandbox's own narration does.
+    EXPECT_EQ(r.output.find("[SANDBOX] Done, quitting."), std::string::npos) << r.output;
+}
+
+TEST(TarnCli, BadInputFilesExitWithTwoAndSayWhy) {
+    const std::filesystem::path bad =
+        std::filesystem::temp_directory_path() / ("tarn-cli-bad-input-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(bad) << "0 feature left trigger 0.5\n3 jump high\n";
+    const struct {
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {"/no/such/recording.txt", "cannot be read"},
+        {bad.string(), "line 2"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunTarn("--scene Sandbox --input " + c.file);
+        EXPECT_EQ(r.exitCode, 2) << c.file;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.file << "\n" << r.output;
+        EXPECT_EQ(r.output.find("[SANDBOX] Run"), std::string::npos) << "nothing runs on a refused file";
+    }
+    std::filesystem::remove(bad);
 }

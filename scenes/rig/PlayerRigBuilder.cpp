@@ -1,0 +1,113 @@
+#include "scenes/rig/PlayerRigBuilder.h"
+
+#include <algorithm>
+
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "game/input/TrackedDevice.h"
+#include "game/rig/PlayerGravity.h"
+#include "game/rig/TarnPlayerController.h"
+
+using namespace engine;
+
+namespace Tarn {
+
+namespace {
+
+GameObject* AddAnchor(const char* name, Transform& parent, bool track, TrackedDeviceKind kind) {
+    GameObject* anchor = GameObject::Create(name, &parent);
+    if (track) anchor->AddComponent<TrackedDevice>()->Device = kind;
+    return anchor;
+}
+
+// As the player controller will size it: the head's height plus its offset, less the skin.
+float CapsuleHeight(const PlayerRigOptions& o) {
+    return std::max(0.4f, o.standingEyeHeight - 0.025f - kRigCapsuleSkin);
+}
+
+void AddCapsuleBody(GameObject& root, float height) {
+    auto* capsule = root.AddComponent<CharacterController>();
+    capsule->skinWidth = kRigCapsuleSkin;
+    capsule->center = Vector3(0.0f, kRigCapsuleCenter, 0.0f);
+    capsule->radius = 0.1f;
+    capsule->height = height;
+    capsule->stepOffset = 0.1f;
+    // Every displacement counts, however small: the rig's movers decide what is worth announcing.
+    capsule->minMoveDistance = 0.0f;
+}
+
+void AddRigidBody(GameObject& root, bool ownGravity) {
+    auto* body = root.AddComponent<Rigidbody>();
+    body->mass = 50.0f;
+    body->drag = 1.0f;
+    body->angularDrag = 0.05f;
+    body->constraints = RigidbodyConstraints::FreezeRotation;
+    // With the rig's own gravity the engine's would pull twice, and switching it off would do nothing.
+    body->useGravity = !ownGravity;
+
+    auto* capsule = root.AddComponent<CapsuleCollider>();
+    capsule->radius = 0.1f;
+    capsule->center = Vector3(0.0f, 0.785f, 0.0f);
+    capsule->height = 1.25f;
+
+    auto* foot = root.AddComponent<SphereCollider>();
+    foot->center = Vector3(0.0f, 0.079f, 0.0f);
+    foot->radius = 0.08f;
+}
+
+// Where the rig's origin goes so the body's bottom rests on the given point.
+float OriginHeight(const PlayerRigOptions& o) {
+    if (o.controllerType == MovementControllerType::Rigidbody) return o.position.y + 0.002f;
+    return o.position.y - kRigCapsuleCenter + CapsuleHeight(o) / 2.0f + kRigCapsuleSkin;
+}
+
+GameObject* BuildTree(const PlayerRigOptions& o) {
+    GameObject* root = GameObject::Create("PlayerController");
+    root->tag = "Player";
+    root->layer = o.playerLayer;
+    root->transform().SetPosition(Vector3(o.position.x, OriginHeight(o), o.position.z));
+    root->transform().SetRotation(Quat::Euler(0.0f, o.yaw, 0.0f));
+
+    GameObject* cameraRig = GameObject::Create("CameraRig", &root->transform());
+    GameObject* space = GameObject::Create("TrackingSpace", &cameraRig->transform());
+    GameObject* eye =
+        AddAnchor("CenterEyeAnchor", space->transform(), o.trackDevices, TrackedDeviceKind::HMD);
+    // Until tracking reports, the head stands where the capsule was sized for it.
+    eye->transform().SetLocalPosition(Vector3(0.0f, o.standingEyeHeight, 0.0f));
+    eye->tag = "MainCamera";
+    eye->AddComponent<Camera>()->nearClipPlane = 0.01f;
+    AddAnchor("LeftControllerAnchor", space->transform(), o.trackDevices, TrackedDeviceKind::LeftController);
+    AddAnchor("RightControllerAnchor", space->transform(), o.trackDevices,
+              TrackedDeviceKind::RightController);
+
+    if (o.controllerType == MovementControllerType::Rigidbody)
+        AddRigidBody(*root, o.gravity);
+    else
+        AddCapsuleBody(*root, CapsuleHeight(o));
+
+    auto* controller = root->AddComponent<TarnPlayerController>();
+    controller->TrackingSpace = &space->transform();
+    controller->CameraRig = &cameraRig->transform();
+    controller->CenterEyeAnchor = &eye->transform();
+    controller->GroundedLayers = o.groundedLayers;
+
+    if (o.smoothLocomotion) root->AddComponent<SmoothLocomotion>()->ControllerType = o.controllerType;
+    if (o.gravity) root->AddComponent<PlayerGravity>();
+    return root;
+}
+
+}  // namespace
+
+GameObject* BuildPlayerRig(const PlayerRigOptions& options) {
+    World& world = World::Current();
+    const bool ownBuild = !world.IsBuilding();
+    if (ownBuild) world.BeginBuild(world.ActiveScene());
+    GameObject* root = BuildTree(options);
+    if (ownBuild) world.EndBuild();
+    return root;
+}
+
+}  // namespace Tarn
