@@ -6,6 +6,8 @@
 
 using namespace engine;
 
+namespace Tarn {
+
 TARN_REGISTER_COMPONENT(VRUtils);
 
 VRUtils* VRUtils::Instance() {
@@ -124,3 +126,5 @@ AudioSource* VRUtils::PlaySpatialClipAt(std::shared_ptr<AudioClip> clip, const V
     Destroy(holder, clip->Length());
     return source;
 }
+
+}  // namespace Tarn

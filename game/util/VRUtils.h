@@ -9,6 +9,8 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Text.h"
 
+namespace Tarn {
+
 // Scene-wide helper: a debug log mirrored on a world-space panel that can be read in the headset, and
 // positional one-shot sounds whose pitch follows the time scale.
 class VRUtils : public engine::Behaviour {
@@ -52,7 +54,4 @@ private:
     int repeatCount_ = 0;
 };
 
-// The framework reaches the same helper under its own namespace.
-namespace Tarn {
-using ::VRUtils;
-}
+}  // namespace Tarn

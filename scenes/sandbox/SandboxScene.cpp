@@ -32,7 +32,7 @@ void BuildRig() {
 
     GameObject* panel = GameObject::Create("Debug Panel", &rig->transform());
     panel->transform().SetLocalPosition(Vector3(0, 1.5f, 1));
-    auto* utils = GameObject::Create("VRUtils")->AddComponent<VRUtils>();
+    auto* utils = GameObject::Create("VRUtils")->AddComponent<Tarn::VRUtils>();
     utils->DebugTextHolder = &panel->transform();
     utils->DebugFont = "DejaVuSans";
 

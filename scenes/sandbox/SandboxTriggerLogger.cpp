@@ -18,5 +18,5 @@ void SandboxTriggerLogger::Update() {
         {bridge.RightTriggerUp, "[SANDBOX] Right trigger up."},
     };
     for (const auto& e : edges)
-        if (e.edge) VRUtils::Instance()->Log(e.line);
+        if (e.edge) Tarn::VRUtils::Instance()->Log(e.line);
 }

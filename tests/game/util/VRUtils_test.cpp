@@ -8,6 +8,7 @@
 #include "tests/support/WorldTest.h"
 
 namespace tarn::test {
+using Tarn::VRUtils;
 namespace {
 
 class VRUtilsTest : public WorldTest {
