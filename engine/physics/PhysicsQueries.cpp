@@ -77,8 +77,14 @@ bool Encloses(const Collider& c, const Vector3& p) {
     return Vec3::SqrMagnitude(c.ClosestPoint(p) - p) < 1e-10f;
 }
 
+// An unbounded reach stops at the horizon; a NaN or negative one reaches nothing.
 float QueryLength(float distance) {
-    return std::isfinite(distance) ? distance : PhysicsWorld::kMaxQueryDistance;
+    if (std::isnan(distance) || distance < 0.0f) return 0.0f;
+    return std::isinf(distance) ? PhysicsWorld::kMaxQueryDistance : distance;
+}
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace
@@ -94,7 +100,8 @@ std::vector<RaycastHit> PhysicsWorld::RayAll(const Vector3& origin, const Vector
                                              const QueryFilter& filter) const {
     std::vector<RaycastHit> out;
     const float length = QueryLength(distance);
-    if (!(length > 0.0f) || Vec3::SqrMagnitude(direction) < 1e-12f) return out;
+    if (!(length > 0.0f) || !Finite(origin) || !Finite(direction) || Vec3::SqrMagnitude(direction) < 1e-12f)
+        return out;
     const Vector3 dir = Vec3::Normalized(direction);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     AllRayHits cb(from, to);
@@ -115,7 +122,8 @@ std::vector<RaycastHit> PhysicsWorld::SweepAll(const btConvexShape& shape, const
                                                float distance, const QueryFilter& filter) const {
     std::vector<RaycastHit> out;
     const float length = QueryLength(distance);
-    if (!(length > 0.0f) || Vec3::SqrMagnitude(direction) < 1e-12f) return out;
+    if (!(length > 0.0f) || !Finite(origin) || !Finite(direction) || Vec3::SqrMagnitude(direction) < 1e-12f)
+        return out;
     const Vector3 dir = Vec3::Normalized(direction);
     const btTransform from = ToBt(origin, rotation), to = ToBt(origin + dir * length, rotation);
     const std::vector<Collider*> atStart = Overlap(shape, from, filter);

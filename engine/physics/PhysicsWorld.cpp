@@ -320,10 +320,12 @@ void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* body) {
     o->setCollisionFlags(flags);
     o->setFriction(c.Material().dynamicFriction);
     o->setRestitution(c.Material().bounciness);
-    if (flags == btCollisionObject::CF_STATIC_OBJECT)
+    if (flags == btCollisionObject::CF_STATIC_OBJECT) {
         o->setActivationState(ISLAND_SLEEPING);
-    else
+    } else {
         o->setActivationState(DISABLE_DEACTIVATION);
+        ++awakeObjects_;
+    }
     rt.object = std::move(o);
     if (body) {
         rt.body = body;
@@ -339,7 +341,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     ColliderRuntime& rt = c.Runtime();
     if (rt.world != this) return;
     PurgePairs(&c);
-    if (rt.object) dynamics_->removeCollisionObject(rt.object.get());
+    if (rt.object) {
+        dynamics_->removeCollisionObject(rt.object.get());
+        if (!rt.object->isStaticObject()) --awakeObjects_;
+    }
     if (Rigidbody* body = rt.body) {
         auto& list = rt.object ? body->Runtime().triggers : body->Runtime().solids;
         std::erase(list, &c);
@@ -564,10 +569,23 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     body->activate(true);
 }
 
+namespace {
+float SimulatedMass(const Rigidbody& b) {
+    return std::isfinite(b.mass) && b.mass > 0.0f ? b.mass : 1e-7f;
+}
+}  // namespace
+
+bool PhysicsWorld::SettingsApplied(const Rigidbody& b) {
+    const RigidbodyRuntime& rt = b.Runtime();
+    return SimulatedMass(b) == rt.mass && b.isKinematic == rt.kinematic && b.useGravity == rt.gravity &&
+           static_cast<int>(b.constraints) == rt.constraints &&
+           static_cast<int>(b.collisionDetectionMode) == rt.detection;
+}
+
 void PhysicsWorld::ApplySettings(Rigidbody& b) {
     RigidbodyRuntime& rt = b.Runtime();
     btRigidBody* body = rt.body.get();
-    const float mass = std::isfinite(b.mass) && b.mass > 0.0f ? b.mass : 1e-7f;
+    const float mass = SimulatedMass(b);
     if (mass != rt.mass || b.isKinematic != rt.kinematic) {
         const bool wasKinematic = rt.kinematic && rt.mass >= 0.0f;
         rt.mass = mass;
@@ -653,7 +671,7 @@ void PhysicsWorld::PushBodies(float dt) {
         RigidbodyRuntime& rt = b->Runtime();
         if (rt.shapeDirty) RebuildBody(*b);
         if (b->detectCollisions != rt.detect) RebuildBody(*b);
-        ApplySettings(*b);
+        if (!SettingsApplied(*b)) ApplySettings(*b);
         if (b->isKinematic)
             PushKinematic(*b, dt);
         else
@@ -797,6 +815,13 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
     return Vector3(0.0f);
 }
 
+bool PhysicsWorld::Quiescent() const {
+    if (awakeObjects_ > 0) return false;
+    for (const Rigidbody* b : bodies_)
+        if (b->Runtime().body->isActive()) return false;
+    return true;
+}
+
 bool PhysicsWorld::Asleep(const Collider& c) const {
     if (const Rigidbody* b = c.Runtime().body) return !b->Runtime().body->isActive();
     return !c.IsCharacter() && !c.Runtime().applied.isTrigger;
@@ -844,6 +869,8 @@ PhysicsWorld::ContactEvent* PhysicsWorld::TouchPair(Collider* c0, Collider* c1, 
 void PhysicsWorld::CollectContacts() {
     ++step_;
     events_.clear();
+    // Every manifold would be skipped and every pair kept as it was.
+    if (Quiescent()) return;
     const int count = dispatcher_->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);

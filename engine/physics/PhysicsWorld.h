@@ -138,6 +138,7 @@ private:
     void PushKinematic(Rigidbody& b, float dt);
     void PushDynamic(Rigidbody& b, float dt);
     void ApplySettings(Rigidbody& b);
+    static bool SettingsApplied(const Rigidbody& b);
     void PullBodies();
     void PlaceTriggers(Rigidbody& b);
     void RebuildBody(Rigidbody& b);
@@ -153,6 +154,9 @@ private:
     bool HasListeners(Collider& c);
     Vector3 VelocityOf(const Collider& c) const;
     bool Asleep(const Collider& c) const;
+    // Nothing can touch, part or stay: every body sleeps and no trigger or character capsule has an
+    // object of its own.
+    bool Quiescent() const;
     static void PreTick(btDynamicsWorld* world, btScalar dt);
 
     World& world_;
@@ -171,6 +175,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
     std::vector<WheelCollider*> wheels_;
+    int awakeObjects_ = 0;  // standalone objects Bullet never deactivates: triggers, capsules
     std::array<uint32_t, 32> layerCollides_;
     std::set<std::pair<uint64_t, uint64_t>> ignoredPairs_;  // instance ids, lower first
     std::unordered_map<PairKey, PairState, PairHash> pairs_;

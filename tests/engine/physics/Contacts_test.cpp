@@ -151,5 +151,35 @@ TEST_F(ContactsTest, CollisionCarriesImpulseAndRelativeVelocity) {
     EXPECT_NEAR(hit.contacts[0].point.y, 0.0f, 0.05f);
 }
 
+TEST_F(ContactsTest, SleepingContactsHoldWithoutEventsAndResumeAsStays) {
+    // With nothing else awake the step skips contact bookkeeping; a far trigger keeps it running.
+    for (const bool farTrigger : {false, true}) {
+        SCOPED_TRACE(farTrigger ? "a trigger elsewhere" : "nothing else awake");
+        Physics::SetGravity(Vector3(0, -9.81f, 0));
+        GameObject* floor = Floor();
+        GameObject* trigger = farTrigger ? Box("Far", Vector3(30, 5, 30), Vector3(1), false) : nullptr;
+        if (trigger) trigger->GetComponent<BoxCollider>()->isTrigger = true;
+        GameObject* crate = Box("Crate", Vector3(0, 0.26f, 0), Vector3(0.5f), true);
+        auto* log = crate->AddComponent<ContactLog>();
+        auto* body = crate->GetComponent<Rigidbody>();
+        for (int i = 0; i < 1000 && !body->IsSleeping(); ++i) Steps(1);
+        ASSERT_TRUE(body->IsSleeping());
+        Steps(1);
+        log->events.clear();
+        Steps(50);
+        EXPECT_TRUE(log->events.empty()) << log->Sequence();
+
+        body->WakeUp();
+        Steps(1);
+        EXPECT_EQ(log->Sequence(), "CollisionStay:Floor");
+        log->events.clear();
+        crate->transform().SetPosition(Vector3(0, 5, 0));
+        Steps(1);
+        EXPECT_EQ(log->Sequence(), "CollisionExit:Floor");
+        for (GameObject* g : {floor, trigger, crate})
+            if (g) DestroyImmediate(g);
+    }
+}
+
 }  // namespace
 }  // namespace tarn::test

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "tests/engine/physics/PhysicsTest.h"
 
 namespace tarn::test {
@@ -116,6 +118,33 @@ TEST_F(QueriesTest, ColliderGeometryFollowsScaleAndCenter) {
     Steps(1);
     ASSERT_TRUE(Physics::Raycast(Vector3(10, 10, 0), Vector3(0, -1, 0), hit));
     EXPECT_NEAR(hit.point.y, 4.0f, 1e-3f);
+}
+
+TEST_F(QueriesTest, NonFiniteRaysAndReachesHitNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        Vector3 origin, direction;
+        float distance;
+    } cases[] = {
+        {"NaN reach", {0, 0, -1}, {0, 0, 1}, nan},
+        {"negative infinite reach", {0, 0, -1}, {0, 0, 1}, -inf},
+        {"NaN origin", {nan, 0, -1}, {0, 0, 1}, 100},
+        {"infinite origin", {0, 0, -inf}, {0, 0, 1}, 100},
+        {"NaN direction", {0, 0, -1}, {0, nan, 1}, 100},
+        {"infinite direction", {0, 0, -1}, {0, 0, inf}, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast(c.origin, c.direction, hit, c.distance, ~0));
+        EXPECT_TRUE(Physics::RaycastAll(c.origin, c.direction, c.distance, ~0).empty());
+        EXPECT_FALSE(Physics::SphereCast(c.origin, 0.2f, c.direction, hit, c.distance, ~0));
+        EXPECT_TRUE(Physics::SphereCastAll(c.origin, 0.2f, c.direction, c.distance, ~0).empty());
+    }
+    // An unbounded reach is still a reach.
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 0, -1), Vector3(0, 0, 1), inf, ~0));
 }
 
 }  // namespace
