@@ -97,6 +97,7 @@ InputBridge* InputBridge::Instance() {
 
 void InputBridge::Awake() {
     if (instance_ && instance_.Get() != this) {
+        state_.removed = true;
         Destroy(this);
         return;
     }
@@ -112,11 +113,8 @@ void InputBridge::OnEnable() {
     InputDevices::DeviceDisconnected().Add(this, &InputBridge::HandleDeviceChange);
     InputDevices::DeviceConfigChanged().Add(this, &InputBridge::HandleDeviceChange);
     state_.subscribed = true;
-    // One set per bridge: re-enabling takes the old set up again rather than stacking a new one.
-    if (state_.actions.created)
-        EnableBridgeActions();
-    else
-        CreateBridgeActions();
+    // Every enable makes a fresh set; CreateBridgeActions lets the earlier one go, so sets never pile up.
+    CreateBridgeActions();
     EnableActions();
 }
 
@@ -362,11 +360,6 @@ void InputBridge::CreateBridgeActions() {
     // An override that calls this again replaces the set instead of leaving the old one running.
     ReleaseBridgeActions();
     for (const auto& row : table) *row.slot = CreateInputAction(row.name, row.path, row.isValue);
-    a.created = true;
-}
-
-void InputBridge::EnableBridgeActions() {
-    for (InputAction* action : state_.actions.All()) action->Enable();
 }
 
 void InputBridge::ReleaseBridgeActions() {

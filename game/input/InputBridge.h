@@ -162,7 +162,6 @@ private:
         engine::InputAction rightThumbstick, rightThumbstickDown, rightThumbNear, rightTouchpad,
             rightTouchpadDown;
         engine::InputAction aButton, bButton, xButton, yButton, startButton, backButton;
-        bool created = false;
 
         std::vector<engine::InputAction*> All();
     };
@@ -185,6 +184,7 @@ private:
         engine::InputFeatureUsage<bool> thumbstickClickUsage{nullptr};
         bool trackingOriginApplied = false;
         bool subscribed = false;
+        bool removed = false;  // a second bridge, on its way out
     };
 
     static float RoundToThousandths(float value);
@@ -193,8 +193,9 @@ private:
     engine::Routine SetTrackingOriginModeRoutine(engine::TrackingOriginModeFlags mode);
     engine::Routine HapticWait(float duration);
     void CheckPhysicsStep();
-    // A second bridge removes itself and must then stay out of everything.
-    bool Removed() const { return IsMarkedForDestroy(); }
+    // A second bridge removes itself and must then stay out of everything. A bridge destroyed by
+    // others is no second one: it keeps working until the end of the frame.
+    bool Removed() const { return state_.removed; }
 
     void ReadStickClicks();
     void ReadAxes();
@@ -203,7 +204,6 @@ private:
     void ReadButtons();
     void ReadActionHand(bool left);
     void ReadActionButtons();
-    void EnableBridgeActions();
     void ReleaseBridgeActions();
 
     static inline engine::Ref<InputBridge> instance_;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include "engine/input/InputSystem.h"
 #include "game/input/AnimationInput.h"
@@ -71,6 +72,66 @@ TEST_F(InputBridgeActionsTest, ActionSourceNeverSwapsAndIgnoresThePadClick) {
     EXPECT_EQ(bridge->LeftTouchPadAxis, Vector2(0.3f, 0.4f));
     EXPECT_FALSE(bridge->LeftThumbstick);
     EXPECT_FALSE(bridge->LeftThumbstickDown);
+}
+
+// Every public input value of the bridge, in one comparable row.
+std::vector<float> InputFields(const InputBridge& b) {
+    std::vector<float> out = {b.LeftGrip, b.RightGrip, b.LeftTrigger, b.RightTrigger};
+    for (Vector2 v : {b.LeftThumbstickAxis, b.RightThumbstickAxis, b.LeftTouchPadAxis, b.RightTouchPadAxis}) {
+        out.push_back(v.x);
+        out.push_back(v.y);
+    }
+    const bool flags[] = {b.LeftGripDown,
+                          b.RightGripDown,
+                          b.LeftTriggerNear,
+                          b.LeftTriggerUp,
+                          b.LeftTriggerDown,
+                          b.RightTriggerUp,
+                          b.RightTriggerDown,
+                          b.RightTriggerNear,
+                          b.LeftThumbNear,
+                          b.RightThumbNear,
+                          b.LeftThumbstickDown,
+                          b.LeftThumbstickUp,
+                          b.RightThumbstickDown,
+                          b.RightThumbstickUp,
+                          b.LeftThumbstick,
+                          b.RightThumbstick,
+                          b.AButton,
+                          b.AButtonDown,
+                          b.AButtonUp,
+                          b.BButton,
+                          b.BButtonDown,
+                          b.BButtonUp,
+                          b.XButton,
+                          b.XButtonDown,
+                          b.XButtonUp,
+                          b.YButton,
+                          b.YButtonDown,
+                          b.YButtonUp,
+                          b.StartButton,
+                          b.StartButtonDown,
+                          b.BackButton,
+                          b.BackButtonDown};
+    for (bool f : flags) out.push_back(f ? 1.0f : 0.0f);
+    return out;
+}
+
+TEST_F(InputBridgeActionsTest, ThePadClicksChangeNoFieldOnTheActionSource) {
+    InputBridge* bridge = MakeBridgeWithSource(InputSourceKind::ActionInput);
+    Set(rig.left, U::trigger, 0.5f);  // something to keep, so a wipe would show as well
+    Step(2);
+    const std::vector<float> before = InputFields(*bridge);
+    // An action on the same path sees the press, so the bridge's pad-click actions do too.
+    InputAction probe("probe", InputActionType::Button, "<XRController>{LeftHand}/{secondary2DAxisClick}");
+    probe.Enable();
+    for (InputDevice d : {rig.left, rig.right}) Set(d, U::secondary2DAxisClick, true);
+    for (int frame = 0; frame < 2; ++frame) {
+        Step();
+        ASSERT_TRUE(probe.IsPressed());
+        EXPECT_EQ(InputFields(*bridge), before) << "frame " << frame;
+    }
+    probe.Disable();
 }
 
 TEST_F(InputBridgeActionsTest, EnableCyclesKeepOneSetOfTwentyTwoActions) {

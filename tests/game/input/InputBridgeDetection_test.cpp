@@ -258,6 +258,25 @@ TEST_F(InputBridgeDetectionTest, ControllerFoundOnceANameIsKnown) {
     InputBridge::OnControllerFound.Remove(token);
 }
 
+TEST_F(InputBridgeDetectionTest, DeviceNotificationsDetectAndAskForTheOriginWhateverTheSource) {
+    for (InputSourceKind source : {InputSourceKind::WebXR, InputSourceKind::None}) {
+        Restart();
+        SimulatedRig& r = MakeRig(DeviceFamily::HTCVive);
+        SimulatedXR::Disconnect(r.head);
+        const InputBridge* bridge = MakeBridgeWithSource(source);
+        Step(3);
+        // Neither detection at creation nor the first frame's request talk to the XR layer here...
+        EXPECT_EQ(bridge->ConnectedControllerType, ControllerKind::None) << static_cast<int>(source);
+        EXPECT_TRUE(SimulatedXR::OriginRequests().empty()) << static_cast<int>(source);
+        // ...but a device notification runs both.
+        SimulatedXR::Connect(r.head);
+        EXPECT_TRUE(bridge->IsHTCDevice()) << static_cast<int>(source);
+        EXPECT_EQ(bridge->ConnectedControllerType, ControllerKind::Wand) << static_cast<int>(source);
+        Step(2);
+        EXPECT_EQ(AcceptedRequests(), 1) << static_cast<int>(source);
+    }
+}
+
 TEST_F(InputBridgeDetectionTest, TrackingOriginIsAppliedOnceAndNotAgain) {
     MakeRig(DeviceFamily::OculusQuest);
     MakeBridge();
@@ -295,6 +314,23 @@ TEST_F(InputBridgeDetectionTest, TrackingOriginWaitsUpToFiftyTimesForASubsystemT
         Step(3);
         EXPECT_EQ(AcceptedRequests(), 1) << c.startAfter;
     }
+}
+
+TEST_F(InputBridgeDetectionTest, RequestsUnderWayEachAskAndLaterOnesEndAtOnce) {
+    RigSpec spec = SimulatedXR::Preset(DeviceFamily::OculusQuest);
+    spec.inputSubsystemRunning = false;
+    rig = SimulatedXR::CreateRig(spec);
+    MakeBridge();
+    Step(2);  // the first frame's request now waits for the subsystem
+    SimulatedXR::ChangeConfiguration(rig.right);
+    Step(2);  // and so does the notification's
+    rig.input.Start();
+    StepSeconds(0.3f);
+    // Both were past the check before either succeeded, so both ask.
+    EXPECT_EQ(AcceptedRequests(), 2);
+    PressR();
+    Step(3);
+    EXPECT_EQ(SimulatedXR::OriginRequests().size(), 2u);
 }
 
 TEST_F(InputBridgeDetectionTest, TrackingOriginMessagesPerSubsystem) {

@@ -120,6 +120,10 @@ TEST_F(InputBridgeStateTest, DeadZonesZeroEachComponentOnItsOwn) {
         {0.2f, 0.0f, {0.1f, 0.0001f}, {0.0f, 0.0001f}},
         {0.0f, 0.3f, {-0.25f, -0.35f}, {-0.25f, -0.35f}},
         {0.001f, 0.001f, {2.0f, -3.0f}, {2.0f, -3.0f}},  // no further scaling
+        {0.001f,
+         0.001f,
+         {std::numeric_limits<float>::quiet_NaN(), 0.5f},
+         {0.0f, 0.5f}},  // a runtime's NaN rests
     };
     for (const auto& c : cases) {
         bridge->ThumbstickDeadzoneX = c.zoneX;
@@ -384,6 +388,27 @@ TEST_F(InputBridgeInstanceTest, ASecondBridgeRemovesItselfAndTheFirstStaysInChar
     EXPECT_EQ(InputBridge::Instance(), first);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(InputSystem::EnabledActionCount(), 22);
+    InputBridge::OnInputsUpdated.Remove(token);
+}
+
+TEST_F(InputBridgeInstanceTest, ADestroyedBridgeWorksUntilTheEndOfTheFrame) {
+    MakeRig();
+    InputBridge* bridge = MakeBridge();
+    Step();
+    int raised = 0;
+    float seen = -1;
+    const uint64_t token = InputBridge::OnInputsUpdated.Add([&] {
+        ++raised;
+        seen = bridge->RightTrigger;
+    });
+    Ref<InputBridge> held = bridge;
+    Destroy(bridge);  // marked now, gone at the end of the next frame
+    Set(rig.right, U::trigger, 0.6f);
+    Step();
+    EXPECT_FALSE(held);
+    EXPECT_EQ(raised, 1);
+    EXPECT_FLOAT_EQ(seen, 0.6f);
+    EXPECT_EQ(InputSystem::EnabledActionCount(), 0);
     InputBridge::OnInputsUpdated.Remove(token);
 }
 

@@ -158,6 +158,9 @@ TEST_F(VRUtilsInstanceTest, InstanceMakesOneWithoutPanelOrFont) {
     VRUtils* made = VRUtils::Instance();
     EXPECT_EQ(VRUtils::Instance(), made);
     EXPECT_EQ(made->gameObject().name, "VRUtils");
+    int named = 0;
+    for (const auto& g : world->ActiveScene().Objects()) named += g->name == "VRUtils";
+    EXPECT_EQ(named, 1);
     EXPECT_EQ(log.Count("DebugFont not specified for VRUTils component."), 1);
     made->Log("only the log");
     EXPECT_TRUE(log.Contains(LogLevel::Info, "only the log"));
@@ -236,6 +239,30 @@ TEST_F(SpatialSoundTest, SoundObjectsLastTheClipsLengthInGameTime) {
         Time::SetTimeScale(1);
         StepSeconds(1.5f);
         EXPECT_FALSE(source);
+    }
+}
+
+TEST_F(SpatialSoundTest, TheObjectsLifeIgnoresThePitch) {
+    const struct {
+        const char* name;
+        float pitch;
+        float at;  // seconds after the call
+        bool alive, playing;
+    } cases[] = {
+        {"fast: played out early", 2, 0.6f, true, false},
+        {"fast: gone after the clip's length", 2, 1.1f, false, false},
+        {"slow: still playing near the end", 0.5f, 0.9f, true, true},
+        {"slow: cut at the clip's length", 0.5f, 1.1f, false, false},
+    };
+    for (const auto& c : cases) {
+        Ref<AudioSource> source = utils->PlaySpatialClipAt(clip, {}, 1, 1, c.pitch, c.pitch);
+        ASSERT_FLOAT_EQ(source->pitch, c.pitch) << c.name;
+        StepSeconds(c.at);
+        EXPECT_EQ(static_cast<bool>(source), c.alive) << c.name;
+        if (source) {
+            EXPECT_EQ(source->IsPlaying(), c.playing) << c.name;
+        }
+        StepSeconds(1.5f);
     }
 }
 
