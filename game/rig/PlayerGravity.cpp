@@ -31,14 +31,14 @@ void PlayerGravity::LateUpdate() {
 void PlayerGravity::FallCharacter() {
     if (!GravityEnabled || !characterController || !characterController->enabled()) return;
     const float dt = Time::DeltaTime();
-    verticalSpeed += Gravity.y * dt;
-    const Vector3 motion(0.0f, verticalSpeed * dt, 0.0f);
+    verticalSpeed.value += Gravity.y * dt;
+    const Vector3 motion(0.0f, verticalSpeed.value * dt, 0.0f);
     // Through the locomotion, so hands and held objects hear about the move.
     if (smoothLocomotion)
         smoothLocomotion->MoveCharacter(motion);
     else
         characterController->Move(motion);
-    if (characterController->isGrounded()) verticalSpeed = 0.0f;
+    if (characterController->isGrounded()) verticalSpeed.value = 0.0f;
 }
 
 void PlayerGravity::UpdateLabel() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -38,7 +39,8 @@ private:
     engine::Ref<engine::CharacterController> characterController;
     engine::Ref<SmoothLocomotion> smoothLocomotion;
     engine::Ref<engine::Rigidbody> playerRigidbody;
-    float verticalSpeed = 0.0f;
+    // A copy starts from rest.
+    engine::Fresh<float> verticalSpeed;
     engine::Vector3 savedGravity{0.0f};
     bool isRigidbodyPlayer = false;
 };

@@ -126,13 +126,13 @@ void SmoothLocomotion::UpdateInputs() {
 void SmoothLocomotion::MoveCharacter() {
     const Vector3 world = Forward().Rotation() * Vector3(movementX, movementY, movementZ);
     if (playerController && playerController->IsGrounded()) {
-        verticalSpeed = 0.0f;
-        if (CheckJump()) verticalSpeed = JumpForce;
+        verticalSpeed.value = 0.0f;
+        if (CheckJump()) verticalSpeed.value = JumpForce;
     }
     if (playerController) playerController->LastPlayerMoveTime = Time::GameTime();
 
     // Only the horizontal part of the turned input moves the capsule; the jump speed carries the rest.
-    const Vector3 motion(world.x, verticalSpeed, world.z);
+    const Vector3 motion(world.x, verticalSpeed.value, world.z);
     if (IsZero(motion)) return;
     MoveCharacter(motion * Time::DeltaTime());
 }
@@ -153,7 +153,7 @@ void SmoothLocomotion::MoveCharacter(const Vector3& motion) {
 
 void SmoothLocomotion::CheckControllerReferences() {
     if (!playerController) playerController = GetComponentInParent<TarnPlayerController>();
-    if (setupComplete) return;
+    if (setupComplete.value) return;
 
     if (ControllerType == MovementControllerType::CharacterController) {
         if (!characterController) SetupCharacterController();
@@ -176,7 +176,7 @@ void SmoothLocomotion::SetupCharacterController() {
         capsule->height = 1.5f;
         characterController = capsule;
     }
-    setupComplete = true;
+    setupComplete.value = true;
 }
 
 void SmoothLocomotion::SetupRigidbodyPlayer() {
@@ -200,23 +200,23 @@ void SmoothLocomotion::SetupRigidbodyPlayer() {
 
     playerRigid = body;
     playerSphere = foot;
-    setupComplete = true;
+    setupComplete.value = true;
 }
 
 void SmoothLocomotion::DoRigidBodyJump() {
     if (!playerRigid) return;
     const float now = Time::GameTime();
-    if (now - lastJumpTime <= kJumpCooldown) return;
+    if (now - lastJumpTime.value <= kJumpCooldown) return;
     const Vector3 velocity = playerRigid->velocity();
     playerRigid->AddForce(Vector3(velocity.x, JumpForce, velocity.z), ForceMode::VelocityChange);
-    lastJumpTime = now;
+    lastJumpTime.value = now;
 }
 
 void SmoothLocomotion::MoveRigidCharacter() {
     if (!playerRigid) return;
     const Vector3 move = Forward().Rotation() * Vector3(movementX, movementY, movementZ);
     const Vector3 velocity = playerRigid->velocity();
-    const bool justJumped = Time::GameTime() - lastJumpTime < kJustJumpedWindow;
+    const bool justJumped = Time::GameTime() - lastJumpTime.value < kJustJumpedWindow;
 
     if (!IsGrounded()) {
         playerRigid->drag = AirDrag;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -100,9 +101,10 @@ private:
     float movementX = 0.0f;
     float movementY = 0.0f;
     float movementZ = 0.0f;
-    float verticalSpeed = 0.0f;
-    bool setupComplete = false;
-    float lastJumpTime = 0.0f;
+    // A copy starts from rest with its own set-up.
+    engine::Fresh<float> verticalSpeed;
+    engine::Fresh<bool> setupComplete;
+    engine::Fresh<float> lastJumpTime;
 };
 
 }  // namespace Tarn

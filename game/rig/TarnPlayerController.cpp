@@ -88,7 +88,7 @@ void TarnPlayerController::ApplyClimbingCapsule() {
         if (characterController) characterController->height = climbingHeight;
         if (playerRigid && playerCapsule) playerCapsule->height = climbingHeight;
     }
-    if (isSeated && playerCapsule) playerCapsule->height = climbingHeight;
+    if (seating->isSeated && playerCapsule) playerCapsule->height = climbingHeight;
 }
 
 float TarnPlayerController::MinimumHeightNow() const {
@@ -127,12 +127,14 @@ void TarnPlayerController::UpdateCharacterHeight() {
 }
 
 // The capsule does not push itself out of what it overlaps, so it grows from its bottom: grown about
-// its centre while standing it would sink into the floor and then fall through it.
+// its centre while standing it would sink into the floor and then fall through it. While climbing the
+// climbing height replaces this one later in the same frame, so the capsule has not really grown and
+// lifting it would raise the player every frame.
 void TarnPlayerController::ResizeCapsule(float height) {
     CharacterController& capsule = *characterController;
     const float growth = height - capsule.height;
     capsule.height = height;
-    if (growth <= 0.0f) return;
+    if (growth <= 0.0f || isClimbing) return;
     Transform& body = capsule.transform();
     body.SetPosition(body.Position() + body.Up() * (growth / 2.0f));
 }
@@ -242,38 +244,38 @@ void TarnPlayerController::CheckPlayerElevationRespawn() {
 }
 
 void TarnPlayerController::MovePlayerWithSeat() {
-    if (!isSeated || !currentSeat) return;
+    if (!seating->isSeated || !seating->currentSeat) return;
     if (playerRigid) {
-        playerRigid->transform().SetPosition(currentSeat->Position());
+        playerRigid->transform().SetPosition(seating->currentSeat->Position());
         // The seat carries the body: speed gathered while pinned to it would launch the player on leaving.
         playerRigid->SetVelocity(Vector3(0.0f));
         return;
     }
-    transform().SetParent(currentSeat, true);
+    transform().SetParent(seating->currentSeat, true);
     transform().SetLocalPosition(Vector3(0.0f));
 }
 
 void TarnPlayerController::AttachPlayerToSeat(Transform* seat) {
-    if (isSeated) {
+    if (seating->isSeated) {
         Debug::Log("Already attached to another seat.", this);
         return;
     }
     if (!seat) return;
-    isSeated = true;
-    currentSeat = seat;
+    seating->isSeated = true;
+    seating->currentSeat = seat;
     if (smoothLocomotion) {
-        wasLocomotionEnabled = smoothLocomotion->enabled();
+        seating->wasLocomotionEnabled = smoothLocomotion->enabled();
         smoothLocomotion->SetEnabled(false);
     }
     if (characterController) characterController->SetEnabled(false);
 
-    parentBeforeSeat = transform().Parent();
+    seating->parentBeforeSeat = transform().Parent();
     transform().SetParent(seat, true);
     transform().SetLocalPosition(Vector3(0.0f));
     transform().SetLocalRotation(Quat::Identity());
 
     if (teleport) {
-        wasTeleportEnabled = teleport->enabled();
+        seating->wasTeleportEnabled = teleport->enabled();
         teleport->BeforeTeleportFade();
         teleport->AfterTeleportFade();
         teleport->SetEnabled(false);
@@ -281,14 +283,14 @@ void TarnPlayerController::AttachPlayerToSeat(Transform* seat) {
 }
 
 void TarnPlayerController::DetachPlayerFromSeat(Transform* exitPoint) {
-    if (!isSeated) return;
-    isSeated = false;
-    currentSeat = nullptr;
+    if (!seating->isSeated) return;
+    seating->isSeated = false;
+    seating->currentSeat = nullptr;
     if (exitPoint) transform().SetPositionAndRotation(exitPoint->Position(), exitPoint->Rotation());
-    transform().SetParent(parentBeforeSeat, true);
+    transform().SetParent(seating->parentBeforeSeat, true);
 
-    if (smoothLocomotion && wasLocomotionEnabled) smoothLocomotion->SetEnabled(true);
-    if (teleport && wasTeleportEnabled) teleport->SetEnabled(true);
+    if (smoothLocomotion && seating->wasLocomotionEnabled) smoothLocomotion->SetEnabled(true);
+    if (teleport && seating->wasTeleportEnabled) teleport->SetEnabled(true);
     if (characterController) characterController->SetEnabled(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -86,11 +87,15 @@ private:
 
     engine::Ref<PlayerTeleport> teleport;
     engine::Vector3 initialPosition{0.0f};
-    bool isSeated = false;
-    engine::Ref<engine::Transform> currentSeat;
-    bool wasLocomotionEnabled = false;
-    bool wasTeleportEnabled = false;
-    engine::Ref<engine::Transform> parentBeforeSeat;
+    // A copy of a seated rig is not on anyone's seat.
+    struct SeatState {
+        bool isSeated = false;
+        engine::Ref<engine::Transform> currentSeat;
+        bool wasLocomotionEnabled = false;
+        bool wasTeleportEnabled = false;
+        engine::Ref<engine::Transform> parentBeforeSeat;
+    };
+    engine::Fresh<SeatState> seating;
 };
 
 }  // namespace Tarn

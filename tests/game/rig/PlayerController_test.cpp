@@ -294,6 +294,161 @@ TEST_F(PlayerControllerTest, ClimbingSizesTheCapsuleFromTheClimbingSettings) {
     EXPECT_FLOAT_EQ(Capsule()->height, 0.5f);
 }
 
+TEST_F(PlayerControllerTest, HangingOnAHoldKeepsTheBodyWhereItIs) {
+    Floor();
+    Rig(Still());
+    auto* climbing = RigRoot().gameObject().AddComponent<HeldClimbing>();
+    Step(2);
+    const float standing = RigRoot().Position().y;
+    const float bottom = standing + Capsule()->center.y - Capsule()->height / 2.0f;
+
+    climbing->gripping = true;
+    Step(30);
+    EXPECT_FLOAT_EQ(Capsule()->height, climbing->ClimbingCapsuleHeight);
+    EXPECT_NEAR(RigRoot().Position().y, standing, 1e-4f);
+
+    // Letting go, the body grows back from its bottom and does not sink through the floor.
+    climbing->gripping = false;
+    Step(2);
+    EXPECT_NEAR(Capsule()->height, 1.674f, 1e-5f);
+    EXPECT_GE(RigRoot().Position().y + Capsule()->center.y - Capsule()->height / 2.0f, bottom - 1e-4f);
+}
+
+// A controller that counts the climbing changes it is told about.
+class CountingController : public Tarn::TarnPlayerController {
+public:
+    int changes = 0;
+    void OnClimbingChange() override { ++changes; }
+};
+
+TEST_F(PlayerControllerTest, OnlyChangesOfTheClimbingStateAreAnnounced) {
+    GameObject* body = Make("Body");
+    auto* climbing = body->AddComponent<HeldClimbing>();
+    auto* controller = body->AddComponent<CountingController>();
+    const bool frames[] = {false, false, true, true, true, false, false, true};
+    int expected = 0;
+    bool before = false;
+    for (const bool gripping : frames) {
+        climbing->gripping = gripping;
+        Step(1);
+        if (gripping != before) ++expected;
+        before = gripping;
+        EXPECT_EQ(controller->changes, expected);
+    }
+}
+
+TEST_F(PlayerControllerTest, ARigidbodyCapsuleShrinksWhileClimbingOrSeated) {
+    struct Case {
+        const char* name;
+        bool gripping, seated;
+        float height;
+    };
+    const Case cases[] = {
+        {"standing", false, false, 1.675f},
+        {"climbing", true, false, 0.6f},
+        {"seated", false, true, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshWorld();
+        Floor();
+        Rig(Still(MovementControllerType::Rigidbody));
+        auto* climbing = RigRoot().gameObject().AddComponent<HeldClimbing>();
+        climbing->ClimbingCapsuleHeight = 0.6f;
+        climbing->gripping = c.gripping;
+        GameObject* seat = Make("Seat");
+        Step(1);
+        if (c.seated) Controller().AttachPlayerToSeat(&seat->transform());
+        Step(2);
+        EXPECT_NEAR(RigRoot().GetComponent<CapsuleCollider>()->height, c.height, 1e-5f);
+    }
+}
+
+TEST_F(PlayerControllerTest, EachFollowingFlagLeavesItsOwnStepAlone) {
+    struct Case {
+        const char* name;
+        bool move, rotate, resize;
+    };
+    const Case cases[] = {
+        {"all on", true, true, true},
+        {"no following", false, true, true},
+        {"no turning", true, false, true},
+        {"no resizing", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshWorld();
+        Floor();
+        Rig(Still());
+        Controller().MoveCharacterWithCamera = c.move;
+        Controller().RotateCharacterWithCamera = c.rotate;
+        Controller().ResizeCharacterHeightWithCamera = c.resize;
+        Step(1);
+        const float height = Capsule()->height;
+        Head().SetLocalPosition(Vector3(0.3f, 1.2f, 0.0f));
+        Head().SetLocalRotation(Quat::Euler(0.0f, 90.0f, 0.0f));
+        Step(2);
+        EXPECT_NEAR(RigRoot().Position().x, c.move ? Head().Position().x : 0.0f, 1e-3f);
+        EXPECT_NEAR(RigRoot().EulerAngles().y, c.rotate ? 90.0f : 0.0f, 1e-3f);
+        EXPECT_NEAR(Capsule()->height, c.resize ? 1.174f : height, 1e-5f);
+    }
+}
+
+TEST_F(PlayerControllerTest, ARigidbodyTurnsWithTheHeadToo) {
+    Floor();
+    Rig(Still(MovementControllerType::Rigidbody));
+    Step(1);
+    Transform& space = *Controller().TrackingSpace;
+    const Quaternion spaceBefore = space.Rotation();
+    Head().SetLocalRotation(Quat::Euler(-30.0f, 135.0f, 10.0f));
+    Step(2);
+    EXPECT_NEAR(RigRoot().EulerAngles().y, 135.0f, 1e-2f);
+    EXPECT_NEAR(RigRoot().EulerAngles().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(Quat::Angle(space.Rotation(), spaceBefore), 0.0f, 1e-2f);
+}
+
+TEST_F(PlayerControllerTest, WithoutABodyTheCameraRigStandsAtTheOffset) {
+    struct Case {
+        const char* name;
+        bool headset, elevate;
+        float rigY;
+    };
+    const Case cases[] = {
+        {"headset worn", true, true, kOffset},
+        {"desktop", false, true, kOffset + 1.65f},
+        {"desktop without the raise", false, false, kOffset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshWorld();
+        SetHeadset(c.headset);
+        GameObject* bare = Make("Bare");
+        GameObject* cameraRig = Make("CameraRig", &bare->transform());
+        cameraRig->transform().SetLocalPosition(Vector3(0.4f, 9.0f, -0.2f));
+        auto* controller = bare->AddComponent<Tarn::TarnPlayerController>();
+        controller->CameraRig = &cameraRig->transform();
+        controller->ElevateCameraIfNoHMDPresent = c.elevate;
+        Step(3);  // no tracking space nor head: those steps are skipped
+        EXPECT_NEAR(cameraRig->transform().LocalPosition().y, c.rigY, 1e-6f);
+        EXPECT_FLOAT_EQ(cameraRig->transform().LocalPosition().x, 0.4f);
+        EXPECT_FLOAT_EQ(cameraRig->transform().LocalPosition().z, -0.2f);
+        EXPECT_EQ(bare->transform().Position(), Vector3(0.0f));
+    }
+}
+
+TEST_F(PlayerControllerTest, ALocomotionAddedAfterTheStartIsNotUsedForFollowing) {
+    Floor();
+    Rig(Still());
+    Step(1);
+    RigRoot().gameObject().AddComponent<Tarn::SmoothLocomotion>();
+    Step(1);
+    MoveEvents events;
+    Head().SetLocalPosition(Vector3(0.2f, 1.7f, 0.0f));
+    Step(1);
+    EXPECT_NEAR(RigRoot().Position().x, 0.2f, 1e-3f);  // swept directly, unannounced
+    EXPECT_TRUE(events.seen.empty());
+}
+
 class SeatTest : public RigTest {
 protected:
     void SetUp() override {
@@ -319,9 +474,20 @@ protected:
 };
 
 TEST_F(SeatTest, SittingSavesWhatItChangesAndStandingUpRestoresIt) {
-    for (const bool locomotionOn : {true, false}) {
-        SCOPED_TRACE(locomotionOn ? "locomotion enabled" : "locomotion disabled");
+    struct Case {
+        const char* name;
+        bool locomotionOn, teleportOn;
+    };
+    const Case cases[] = {
+        {"both enabled", true, true},
+        {"locomotion disabled", false, true},
+        {"teleport disabled", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool locomotionOn = c.locomotionOn;
         Locomotion().SetEnabled(locomotionOn);
+        teleport->SetEnabled(c.teleportOn);
         Step(1);
         fades = 0;
         Controller().AttachPlayerToSeat(&seat->transform());
@@ -342,8 +508,40 @@ TEST_F(SeatTest, SittingSavesWhatItChangesAndStandingUpRestoresIt) {
         EXPECT_NEAR(RigRoot().EulerAngles().y, 45.0f, 1e-3f);
         EXPECT_EQ(Locomotion().enabled(), locomotionOn);
         EXPECT_TRUE(Capsule()->enabled());
-        EXPECT_TRUE(teleport->enabled());
+        EXPECT_EQ(teleport->enabled(), c.teleportOn);
     }
+}
+
+TEST_F(SeatTest, NoSeatAndNoExitPointAreSafe) {
+    Step(1);
+    const Vector3 standing = RigRoot().Position();
+    Controller().AttachPlayerToSeat(nullptr);
+    Step(1);
+    EXPECT_EQ(RigRoot().Parent(), nullptr);
+    EXPECT_TRUE(Locomotion().enabled());
+    EXPECT_NEAR(Vec3::Distance(RigRoot().Position(), standing), 0.0f, 1e-4f);
+
+    // Still free to sit down; standing up with no exit point leaves the player where the seat was.
+    Controller().AttachPlayerToSeat(&seat->transform());
+    EXPECT_EQ(RigRoot().Parent(), &seat->transform());
+    Controller().DetachPlayerFromSeat(nullptr);
+    EXPECT_EQ(RigRoot().Parent(), nullptr);
+    EXPECT_NEAR(Vec3::Distance(RigRoot().Position(), seat->transform().Position()), 0.0f, 1e-5f);
+    EXPECT_TRUE(Locomotion().enabled());
+    EXPECT_TRUE(Capsule()->enabled());
+}
+
+TEST_F(SeatTest, ACopyOfASeatedRigIsNotSeated) {
+    Step(1);
+    Controller().AttachPlayerToSeat(&seat->transform());
+    Step(1);
+    GameObject* copy =
+        Instantiate(RigRoot().gameObject(), Vector3(5.0f, 1.0f, 5.0f), Quat::Identity(), nullptr);
+    Step(2);
+    EXPECT_EQ(copy->transform().Parent(), nullptr);
+    EXPECT_NEAR(Vec3::Distance(copy->transform().Position(), Vector3(5.0f, 1.0f, 5.0f)), 0.0f, 0.05f);
+    copy->GetComponent<Tarn::TarnPlayerController>()->AttachPlayerToSeat(&exitPoint->transform());
+    EXPECT_EQ(copy->transform().Parent(), &exitPoint->transform());
 }
 
 TEST_F(SeatTest, ASecondSeatIsRefusedAndStandingUpTwiceDoesNothing) {

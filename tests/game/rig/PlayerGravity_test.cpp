@@ -33,16 +33,64 @@ TEST_F(PlayerGravityTest, StandingStaysAndALedgeStartsAFallOfGPerSecond) {
 }
 
 TEST_F(PlayerGravityTest, SwitchedOffMidFallTheSpeedWaitsForItToComeBack) {
-    Rig();
+    struct Case {
+        const char* name;
+        bool disableCollider;  // else switch gravity off
+    };
+    const Case cases[] = {{"gravity switched off", false}, {"capsule collider disabled", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshWorld();
+        Rig();
+        StepSeconds(0.5f);
+        const float speed = FallSpeed();
+        if (c.disableCollider)
+            Capsule()->SetEnabled(false);
+        else
+            Gravity().ToggleGravity(false);
+        const Vector3 hanging = RigRoot().Position();
+        StepSeconds(0.5f);
+        EXPECT_EQ(RigRoot().Position(), hanging);
+        if (c.disableCollider)
+            Capsule()->SetEnabled(true);
+        else
+            Gravity().ToggleGravity(true);
+        Step(1);
+        EXPECT_NEAR(FallSpeed(), speed - 9.81f / 90.0f, 0.02f);
+    }
+}
+
+TEST_F(PlayerGravityTest, ARigidbodyPlayerFallsAtTheGravityWhateverItsMass) {
+    struct Case {
+        float mass;
+    };
+    const Case cases[] = {{1.0f}, {50.0f}, {200.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mass);
+        FreshWorld();
+        GameObject* body = Make("Body");
+        body->transform().SetPosition(Vector3(0.0f, 50.0f, 0.0f));
+        auto* rigidbody = body->AddComponent<Rigidbody>();
+        rigidbody->mass = c.mass;
+        rigidbody->useGravity = false;
+        auto* gravity = body->AddComponent<PlayerGravity>();
+        gravity->Gravity = Vector3(0.0f, -4.0f, 0.0f);
+        Step(1);
+        const float vy = rigidbody->velocity().y;
+        StepSeconds(1.0f);
+        EXPECT_NEAR(rigidbody->velocity().y - vy, -4.0f, 0.1f);
+    }
+}
+
+TEST_F(PlayerGravityTest, WithoutABodyOnlyTheLabelIsUpdated) {
+    GameObject* bare = Make("Bare");
+    auto* gravity = bare->AddComponent<PlayerGravity>();
+    GameObject* label = Make("Label");
+    gravity->LabelToUpdate = label->AddComponent<Text>();
+    gravity->GravityEnabled = false;  // shown whether or not it acts
     StepSeconds(0.5f);
-    const float speed = FallSpeed();
-    Gravity().ToggleGravity(false);
-    const Vector3 hanging = RigRoot().Position();
-    StepSeconds(0.5f);
-    EXPECT_EQ(RigRoot().Position(), hanging);
-    Gravity().ToggleGravity(true);
-    Step(1);
-    EXPECT_NEAR(FallSpeed(), speed - 9.81f / 90.0f, 0.02f);
+    EXPECT_EQ(label->GetComponent<Text>()->text, "Player Gravity : -9.81");
+    EXPECT_EQ(bare->transform().Position(), Vector3(0.0f));
 }
 
 TEST_F(PlayerGravityTest, SwitchingOffOnManyFramesThenOnOnceRestoresTheGravityInForce) {

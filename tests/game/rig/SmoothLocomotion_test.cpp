@@ -1,4 +1,5 @@
 #include "engine/input/InputSystem.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/game/rig/RigTest.h"
 
@@ -223,6 +224,144 @@ TEST_F(SmoothLocomotionTest, EveryFrameStepNotesTheMoveTimeWithOrWithoutInput) {
     EXPECT_NEAR(RigRoot().Position().z, before.z, 1e-4f);
 }
 
+TEST_F(SmoothLocomotionTest, TheLazySetUpBuildsTheMissingBody) {
+    struct Case {
+        const char* name;
+        MovementControllerType type;
+        bool capsuleBefore, rigidbodyBefore;
+        float offset;  // DistanceFromGroundOffset afterwards
+        bool capsuleAfter, rigidbodyAfter;
+    };
+    const Case cases[] = {
+        {"capsule made", MovementControllerType::CharacterController, false, false, 0.0f, true, false},
+        {"capsule kept", MovementControllerType::CharacterController, true, false, 0.0f, true, false},
+        {"rigidbody made, capsule removed", MovementControllerType::Rigidbody, true, false, -0.087f, false,
+         true},
+        {"rigidbody kept", MovementControllerType::Rigidbody, false, true, 0.3f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshWorld();
+        GameObject* body = Make("Body");
+        CharacterController* ownCapsule = nullptr;
+        if (c.capsuleBefore) ownCapsule = body->AddComponent<CharacterController>();
+        if (c.rigidbodyBefore) body->AddComponent<Rigidbody>()->useGravity = false;
+        auto* controller = body->AddComponent<Tarn::TarnPlayerController>();
+        controller->DistanceFromGroundOffset = 0.3f;
+        auto* locomotion = body->AddComponent<Tarn::SmoothLocomotion>();
+        locomotion->ControllerType = c.type;
+        Step(1);
+
+        EXPECT_FLOAT_EQ(controller->DistanceFromGroundOffset, c.offset);
+        auto* capsule = body->GetComponent<CharacterController>();
+        ASSERT_EQ(capsule != nullptr, c.capsuleAfter);
+        if (capsule && !c.capsuleBefore) {
+            EXPECT_FLOAT_EQ(capsule->skinWidth, 0.001f);
+            EXPECT_EQ(capsule->center, Vector3(0.0f, -0.25f, 0.0f));
+            EXPECT_FLOAT_EQ(capsule->radius, 0.1f);
+            EXPECT_FLOAT_EQ(capsule->height, 1.5f);
+        }
+        if (capsule && c.capsuleBefore) {
+            EXPECT_EQ(capsule, ownCapsule);
+        }
+        auto* rigidbody = body->GetComponent<Rigidbody>();
+        ASSERT_EQ(rigidbody != nullptr, c.rigidbodyAfter);
+        if (!rigidbody || c.rigidbodyBefore) continue;
+        EXPECT_FLOAT_EQ(rigidbody->mass, 50.0f);
+        EXPECT_FLOAT_EQ(rigidbody->angularDrag, 0.05f);
+        EXPECT_EQ(rigidbody->constraints, RigidbodyConstraints::FreezeRotation);
+        auto* capsuleCollider = body->GetComponent<CapsuleCollider>();
+        ASSERT_NE(capsuleCollider, nullptr);
+        EXPECT_FLOAT_EQ(capsuleCollider->radius, 0.1f);
+        EXPECT_EQ(capsuleCollider->center, Vector3(0.0f, 0.785f, 0.0f));
+        EXPECT_FLOAT_EQ(capsuleCollider->height, 1.25f);
+        auto* foot = body->GetComponent<SphereCollider>();
+        ASSERT_NE(foot, nullptr);
+        EXPECT_EQ(foot->center, Vector3(0.0f, 0.079f, 0.0f));
+        EXPECT_FLOAT_EQ(foot->radius, 0.08f);
+    }
+}
+
+TEST_F(SmoothLocomotionTest, WithoutAPlayerControllerTheCapsuleNeverJumps) {
+    Floor();
+    GameObject* body = Make("Body");
+    body->transform().SetPosition(Vector3(0.0f, 1.0f, 0.0f));
+    auto* locomotion = body->AddComponent<Tarn::SmoothLocomotion>();
+    locomotion->JumpInput = {ControllerBinding::AButton};
+    Step(2);
+    auto* capsule = body->GetComponent<CharacterController>();
+    ASSERT_NE(capsule, nullptr);
+    capsule->Move(Vector3(0.0f, -2.0f, 0.0f));  // down onto the floor
+    ASSERT_TRUE(capsule->isGrounded());
+    const float standing = body->transform().Position().y;
+    bridge->AButton = true;
+    StepSeconds(0.3f);
+    EXPECT_FALSE(locomotion->IsGrounded());
+    EXPECT_FALSE(locomotion->CheckJump());
+    EXPECT_FLOAT_EQ(body->transform().Position().y, standing);
+}
+
+TEST_F(SmoothLocomotionTest, InputAndMovementSwitches) {
+    struct Case {
+        const char* name;
+        MovementControllerType type;
+        bool allowInput, updateMovement;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"capsule, all on", MovementControllerType::CharacterController, true, true, true},
+        {"capsule, no input", MovementControllerType::CharacterController, false, true, false},
+        {"capsule, no movement", MovementControllerType::CharacterController, true, false, false},
+        {"rigidbody, all on", MovementControllerType::Rigidbody, true, true, true},
+        {"rigidbody, no input", MovementControllerType::Rigidbody, false, true, false},
+        {"rigidbody, no movement", MovementControllerType::Rigidbody, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshWorld();
+        Floor();
+        Rig(Walker(c.type));
+        StepSeconds(0.3f);
+        Locomotion().AllowInput = c.allowInput;
+        Locomotion().UpdateMovement = c.updateMovement;
+        Stick({0.0f, 1.0f});
+        const float z = RigRoot().Position().z;
+        StepSeconds(0.5f);
+        EXPECT_EQ(RigRoot().Position().z - z > 0.2f, c.moves);
+    }
+}
+
+TEST_F(SmoothLocomotionTest, AMoveActionCountsOnlyWithFocusUnlessFocusIsNotRequired) {
+    struct Case {
+        const char* name;
+        bool focused, requireFocus;
+        float y;
+    };
+    const Case cases[] = {
+        {"focused", true, true, 0.7f},
+        {"unfocused", false, true, 0.0f},
+        {"unfocused, focus not required", false, false, 0.7f},
+    };
+    MakeRig();
+    Floor();
+    Rig(Walker());
+    InputAction move("move", InputActionType::Value, "<XRController>{RightHand}/{primary2DAxis}");
+    move.Enable();
+    Locomotion().MoveAction = InputActionReference(move);
+    SimulatedXR::SetFeature(rig.right, CommonUsages::primary2DAxis, Vector2(0.0f, 0.7f));
+    Step(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->SetFocus(c.focused);
+        Locomotion().RequireAppFocus = c.requireFocus;
+        EXPECT_NEAR(Locomotion().GetMovementAxis().y, c.y, 1e-6f);
+    }
+    // A longer stick beats the action.
+    world->SetFocus(true);
+    Stick({0.9f, 0.0f});
+    EXPECT_FLOAT_EQ(Locomotion().GetMovementAxis().x, 0.9f);
+}
+
 class RigidbodyLocomotionTest : public SmoothLocomotionTest {
 protected:
     void SetUp() override {
@@ -327,6 +466,51 @@ TEST_F(RigidbodyLocomotionTest, ContactsNearTheFeetOrOnGentleSlopesCountAsGround
         EXPECT_NEAR(Locomotion().SurfaceAngle, c.slope, 1e-3f);
         EXPECT_NEAR(Locomotion().SurfaceHeight, c.height, 1e-5f);
     }
+}
+
+TEST_F(RigidbodyLocomotionTest, DragAndFootMaterialFollowWhatThePlayerDoes) {
+    auto moving = std::make_shared<PhysicMaterial>();
+    auto standing = std::make_shared<PhysicMaterial>();
+    Locomotion().MovementMaterial = moving;
+    Locomotion().FrictionMaterial = standing;
+    Locomotion().MovementDrag = 2.0f;
+    Locomotion().StaticDrag = 7.0f;
+    Locomotion().AirDrag = 0.5f;
+    auto* foot = RigRoot().GetComponent<SphereCollider>();
+    struct Case {
+        const char* name;
+        Vector2 stick;
+        float height;  // of the player above the floor
+        float drag;
+        std::shared_ptr<PhysicMaterial> material;
+    };
+    const Case cases[] = {
+        {"standing", {0.0f, 0.0f}, 0.0f, 7.0f, standing},
+        {"walking", {0.0f, 1.0f}, 0.0f, 2.0f, moving},
+        {"in the air", {0.0f, 1.0f}, 3.0f, 0.5f, moving},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.height > 0.0f) RigRoot().SetPosition(Vector3(0.0f, c.height, RigRoot().Position().z));
+        Stick(c.stick);
+        StepSeconds(0.1f);
+        EXPECT_FLOAT_EQ(Body()->drag, c.drag);
+        EXPECT_EQ(foot->material, c.material);
+    }
+}
+
+TEST_F(RigidbodyLocomotionTest, AJumpFromTheButtonRaisesThePlayer) {
+    Locomotion().JumpInput = {ControllerBinding::AButton};
+    const float standing = RigRoot().Position().y;
+    bridge->AButton = true;
+    Step(1);
+    bridge->AButton = false;
+    float top = standing;
+    for (int i = 0; i < 45; ++i) {
+        Step(1);
+        top = std::max(top, RigRoot().Position().y);
+    }
+    EXPECT_GT(top - standing, 0.2f);
 }
 
 }  // namespace
