@@ -148,17 +148,17 @@ SimulatedRig SimulatedXR::CreateRig(DeviceFamily family) {
     return CreateRig(Preset(family));
 }
 
-SimulatedRig SimulatedXR::CreateRig(const RigSpec& spec) {
+SimulatedRig SimulatedXR::CreateRig(const RigSpec& setup) {
     XRSystem& xr = System();
     xr.loaderActive = true;
     xr.deviceActive = true;
-    xr.loadedDeviceName = spec.runtimeName;
+    xr.loadedDeviceName = setup.runtimeName;
     SimulatedRig rig;
-    rig.input = xr.AddInputSubsystem(spec.supportedOrigins, spec.inputSubsystemRunning);
-    rig.display = xr.AddDisplaySubsystem(spec.refreshRate, true);
-    rig.head = xr.AddDevice(spec.head);
-    rig.left = xr.AddDevice(spec.left);
-    rig.right = xr.AddDevice(spec.right);
+    rig.input = xr.AddInputSubsystem(setup.supportedOrigins, setup.inputSubsystemRunning);
+    rig.display = xr.AddDisplaySubsystem(setup.refreshRate, true);
+    rig.head = xr.AddDevice(setup.head);
+    rig.left = xr.AddDevice(setup.left);
+    rig.right = xr.AddDevice(setup.right);
     return rig;
 }
 
@@ -166,8 +166,8 @@ XRSystem& SimulatedXR::System() {
     return *World::Current().GetSubsystem<XRSystem>();
 }
 
-InputDevice SimulatedXR::AddDevice(const SimulatedDeviceSpec& spec) {
-    return System().AddDevice(spec);
+InputDevice SimulatedXR::AddDevice(const SimulatedDeviceSpec& setup) {
+    return System().AddDevice(setup);
 }
 void SimulatedXR::Connect(InputDevice device) {
     System().SetConnected(device.Id(), true);
@@ -182,7 +182,7 @@ void SimulatedXR::ChangeConfiguration(InputDevice device) {
 void SimulatedXR::SetName(InputDevice device, const std::string& name) {
     XRSystem::Device* d = System().FindDevice(device.Id());
     if (!d) return;
-    d->spec.name = name;
+    d->setup.name = name;
     System().RaiseConfigChanged(device.Id());
 }
 

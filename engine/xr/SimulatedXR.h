@@ -41,12 +41,12 @@ public:
     // Loads the runtime (loader active, device active, runtime name), adds one input and one display
     // subsystem, then connects head, left and right in that order.
     static SimulatedRig CreateRig(DeviceFamily family);
-    static SimulatedRig CreateRig(const RigSpec& spec);
+    static SimulatedRig CreateRig(const RigSpec& setup);
     // The features and haptics a family's controllers and headset report, all at rest.
     static SimulatedDeviceSpec ControllerSpec(DeviceFamily family, bool left);
     static SimulatedDeviceSpec HeadSpec(DeviceFamily family);
 
-    static InputDevice AddDevice(const SimulatedDeviceSpec& spec);
+    static InputDevice AddDevice(const SimulatedDeviceSpec& setup);
     static void Connect(InputDevice device);
     static void Disconnect(InputDevice device);
     static void ChangeConfiguration(InputDevice device);

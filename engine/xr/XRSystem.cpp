@@ -86,12 +86,12 @@ std::vector<InputDevice> XRSystem::Connected() const {
     return out;
 }
 
-InputDevice XRSystem::AddDevice(const SimulatedDeviceSpec& spec) {
+InputDevice XRSystem::AddDevice(const SimulatedDeviceSpec& setup) {
     Device d;
     d.id = ++nextId_;
-    d.spec = spec;
-    d.node = spec.node.value_or(NodeOf(spec.characteristics));
-    for (const auto& [name, value] : spec.features) d.features[name] = value;
+    d.setup = setup;
+    d.node = setup.node.value_or(NodeOf(setup.characteristics));
+    for (const auto& [name, value] : setup.features) d.features[name] = value;
     devices_.push_back(std::move(d));
     SetConnected(nextId_, true);
     return InputDevice(nextId_);
@@ -110,17 +110,17 @@ void XRSystem::RaiseConfigChanged(uint64_t id) {
 
 bool XRSystem::SendImpulse(uint64_t id, uint32_t channel, float amplitude, float duration) {
     const Device* d = FindConnected(id);
-    if (!d || !d->spec.haptics.supportsImpulse || channel >= d->spec.haptics.numChannels) return false;
+    if (!d || !d->setup.haptics.supportsImpulse || channel >= d->setup.haptics.numChannels) return false;
     // A NaN would reach the motor as garbage; refuse rather than guess.
     if (!std::isfinite(amplitude) || !std::isfinite(duration) || duration < 0) return false;
-    haptics.push_back({InputDevice(id), d->spec.name, channel, std::clamp(amplitude, 0.0f, 1.0f), duration,
+    haptics.push_back({InputDevice(id), d->setup.name, channel, std::clamp(amplitude, 0.0f, 1.0f), duration,
                        world_.Clock().frameCount, false});
     return true;
 }
 
 void XRSystem::StopHaptics(uint64_t id) {
     if (const Device* d = FindConnected(id))
-        haptics.push_back({InputDevice(id), d->spec.name, 0, 0, 0, world_.Clock().frameCount, true});
+        haptics.push_back({InputDevice(id), d->setup.name, 0, 0, 0, world_.Clock().frameCount, true});
 }
 
 XRInputSubsystem XRSystem::AddInputSubsystem(TrackingOriginModeFlags supported, bool running) {
@@ -226,19 +226,19 @@ bool InputDevice::IsValid() const {
 std::string InputDevice::Name() const {
     const XRSystem* xr = XRSystem::Find();
     const XRSystem::Device* d = xr ? xr->FindDevice(id_) : nullptr;
-    return d ? d->spec.name : std::string();
+    return d ? d->setup.name : std::string();
 }
 
 std::string InputDevice::Manufacturer() const {
     const XRSystem* xr = XRSystem::Find();
     const XRSystem::Device* d = xr ? xr->FindDevice(id_) : nullptr;
-    return d ? d->spec.manufacturer : std::string();
+    return d ? d->setup.manufacturer : std::string();
 }
 
 InputDeviceCharacteristics InputDevice::Characteristics() const {
     const XRSystem* xr = XRSystem::Find();
     const XRSystem::Device* d = xr ? xr->FindDevice(id_) : nullptr;
-    return d ? d->spec.characteristics : InputDeviceCharacteristics::None;
+    return d ? d->setup.characteristics : InputDeviceCharacteristics::None;
 }
 
 bool InputDevice::TryGetFeature(const std::string& usageName, FeatureValue& out) const {
@@ -254,8 +254,8 @@ bool InputDevice::TryGetFeature(const std::string& usageName, FeatureValue& out)
 bool InputDevice::TryGetHapticCapabilities(HapticCapabilities& out) const {
     const XRSystem* xr = XRSystem::Find();
     const XRSystem::Device* d = xr ? xr->FindConnected(id_) : nullptr;
-    if (!d || d->spec.haptics.numChannels == 0) return false;
-    out = d->spec.haptics;
+    if (!d || d->setup.haptics.numChannels == 0) return false;
+    out = d->setup.haptics;
     return true;
 }
 

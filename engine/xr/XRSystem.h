@@ -48,7 +48,7 @@ public:
 
     struct Device {
         uint64_t id = 0;
-        SimulatedDeviceSpec spec;
+        SimulatedDeviceSpec setup;
         XRNode node = XRNode::GameController;
         std::map<std::string, FeatureValue> features;
         bool connected = false;
@@ -71,7 +71,7 @@ public:
     Device* FindDevice(uint64_t id);
     const Device* FindConnected(uint64_t id) const;
     std::vector<InputDevice> Connected() const;
-    InputDevice AddDevice(const SimulatedDeviceSpec& spec);
+    InputDevice AddDevice(const SimulatedDeviceSpec& setup);
     void SetConnected(uint64_t id, bool connected);
     void RaiseConfigChanged(uint64_t id);
     bool SendImpulse(uint64_t id, uint32_t channel, float amplitude, float duration);

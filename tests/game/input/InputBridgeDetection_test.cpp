@@ -213,14 +213,14 @@ TEST_F(InputBridgeDetectionTest, HeadsetAndControllerFamiliesFromTheirNames) {
     };
     for (const auto& c : cases) {
         Restart();
-        RigSpec spec = SimulatedXR::Preset(DeviceFamily::OculusTouchOpenXR);
-        spec.head.manufacturer = c.maker;
-        spec.head.name = c.head;
-        spec.runtimeName = c.runtime;
-        spec.left.name = c.left;
-        spec.right.name = c.right;
-        spec.refreshRate = c.hz;
-        SimulatedXR::CreateRig(spec);
+        RigSpec setup = SimulatedXR::Preset(DeviceFamily::OculusTouchOpenXR);
+        setup.head.manufacturer = c.maker;
+        setup.head.name = c.head;
+        setup.runtimeName = c.runtime;
+        setup.left.name = c.left;
+        setup.right.name = c.right;
+        setup.refreshRate = c.hz;
+        SimulatedXR::CreateRig(setup);
         const InputBridge* b = MakeBridgeWithSource(c.source);
         const Expect& e = c.expect;
         EXPECT_EQ(b->IsOculusDevice(), e.oculus) << c.name;
@@ -300,9 +300,9 @@ TEST_F(InputBridgeDetectionTest, TrackingOriginWaitsUpToFiftyTimesForASubsystemT
     } cases[] = {{0.05f, true}, {2.0f, true}, {4.5f, true}, {5.8f, false}, {8.0f, false}};
     for (const auto& c : cases) {
         Restart();
-        RigSpec spec = SimulatedXR::Preset(DeviceFamily::OculusQuest);
-        spec.inputSubsystemRunning = false;
-        rig = SimulatedXR::CreateRig(spec);
+        RigSpec setup = SimulatedXR::Preset(DeviceFamily::OculusQuest);
+        setup.inputSubsystemRunning = false;
+        rig = SimulatedXR::CreateRig(setup);
         MakeBridge();
         StepSeconds(c.startAfter);
         EXPECT_TRUE(SimulatedXR::OriginRequests().empty()) << c.startAfter;
@@ -317,9 +317,9 @@ TEST_F(InputBridgeDetectionTest, TrackingOriginWaitsUpToFiftyTimesForASubsystemT
 }
 
 TEST_F(InputBridgeDetectionTest, RequestsUnderWayEachAskAndLaterOnesEndAtOnce) {
-    RigSpec spec = SimulatedXR::Preset(DeviceFamily::OculusQuest);
-    spec.inputSubsystemRunning = false;
-    rig = SimulatedXR::CreateRig(spec);
+    RigSpec setup = SimulatedXR::Preset(DeviceFamily::OculusQuest);
+    setup.inputSubsystemRunning = false;
+    rig = SimulatedXR::CreateRig(setup);
     MakeBridge();
     Step(2);  // the first frame's request now waits for the subsystem
     SimulatedXR::ChangeConfiguration(rig.right);
