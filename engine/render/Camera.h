@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
 #include "engine/math/Ray.h"
 #include "engine/render/Texture.h"
 
@@ -19,6 +20,11 @@ public:
     static void SetResolution(int width, int height);
 };
 
+// What a camera clears its target to before drawing.
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+// Which eyes of a head-mounted display a camera draws for.
+enum class StereoTargetEyeMask { None, Left, Right, Both };
+
 // A view into the scene. It looks along its transform's forward axis (+Z), with +X right and +Y up on
 // screen; viewport coordinates run from (0, 0) at the bottom left to (1, 1) at the top right, and the z
 // of a screen or viewport point is the distance in front of the camera in world units.
@@ -32,6 +38,9 @@ public:
     int cullingMask = ~0;
     float depth = 0.0f;
     std::shared_ptr<RenderTexture> targetTexture;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor = Color::Black();  // used with SolidColor
+    StereoTargetEyeMask stereoTargetEye = StereoTargetEyeMask::Both;
 
     // The first enabled camera on an active object tagged "MainCamera", in creation order; none without.
     static Camera* Main();

@@ -13,7 +13,8 @@ bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Byte length of the UTF-8 character starting at i (a broken sequence counts byte by byte).
+// Byte length of the UTF-8 character starting at i: the byte and the continuation bytes after it.
+// Counting and positions both walk the text this way, so they agree even on broken sequences.
 size_t CharLength(std::string_view s, size_t i) {
     size_t n = 1;
     while (i + n < s.size() && IsContinuation(s[i + n])) ++n;
@@ -21,11 +22,21 @@ size_t CharLength(std::string_view s, size_t i) {
 }
 
 size_t CharCount(std::string_view s) {
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !IsContinuation(c); }));
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); i += CharLength(s, i)) ++n;
+    return n;
+}
+
+// Byte offset of the character position (at most the text's end).
+size_t ByteOffset(std::string_view s, int position) {
+    size_t i = 0;
+    for (; position > 0 && i < s.size(); --position) i += CharLength(s, i);
+    return i;
 }
 
 std::string EncodeUtf8(char32_t c) {
     std::string out;
+    if (c >= 0xD800 && c <= 0xDFFF) return out;  // a lone surrogate is no character
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -54,6 +65,8 @@ bool IsAsciiLetter(char c) {
 
 bool InputField::Accepts(std::string_view ch, const std::string& current, size_t at) const {
     const char c = ch[0];
+    // A stray continuation byte is no character; kept, it would join the one before it.
+    if (IsContinuation(c)) return false;
     const bool ascii = ch.size() == 1 && static_cast<unsigned char>(c) < 0x80;
     const bool minusAllowed = c == '-' && at == 0 && (current.empty() || current[0] != '-');
     switch (contentType) {
@@ -71,10 +84,12 @@ bool InputField::Accepts(std::string_view ch, const std::string& current, size_t
     return false;
 }
 
+int InputField::CharacterCount() const {
+    return static_cast<int>(CharCount(text_));
+}
+
 int InputField::ClampPosition(int position) const {
-    size_t p = static_cast<size_t>(std::clamp(position, 0, static_cast<int>(text_.size())));
-    while (p > 0 && p < text_.size() && IsContinuation(text_[p])) --p;
-    return static_cast<int>(p);
+    return std::clamp(position, 0, CharacterCount());
 }
 
 void InputField::SetCaretPosition(int position) {
@@ -116,7 +131,8 @@ void InputField::Changed(bool notify) {
 bool InputField::DeleteSelection() {
     if (anchor_ == focus_) return false;
     const int lo = std::min(anchor_, focus_), hi = std::max(anchor_, focus_);
-    text_.erase(static_cast<size_t>(lo), static_cast<size_t>(hi - lo));
+    const size_t from = ByteOffset(text_, lo);
+    text_.erase(from, ByteOffset(text_, hi) - from);
     anchor_ = focus_ = lo;
     return true;
 }
@@ -124,16 +140,18 @@ bool InputField::DeleteSelection() {
 bool InputField::Append(const std::string& input) {
     if (readOnly) return false;
     bool changed = DeleteSelection();
-    size_t caret = static_cast<size_t>(focus_);
+    size_t caret = ByteOffset(text_, focus_);
+    int inserted = 0;
     for (size_t i = 0; i < input.size(); i += CharLength(input, i)) {
         if (characterLimit > 0 && CharCount(text_) >= static_cast<size_t>(characterLimit)) break;
         const std::string_view ch = std::string_view(input).substr(i, CharLength(input, i));
         if (!Accepts(ch, text_, caret)) continue;
         text_.insert(caret, ch);
         caret += ch.size();
+        ++inserted;
         changed = true;
     }
-    anchor_ = focus_ = static_cast<int>(caret);
+    anchor_ = focus_ = focus_ + inserted;
     if (changed) Changed(true);
     return changed;
 }
@@ -142,9 +160,9 @@ bool InputField::Backspace() {
     if (readOnly) return false;
     if (!DeleteSelection()) {
         if (focus_ == 0) return false;
-        const int start = ClampPosition(focus_ - 1);
-        text_.erase(static_cast<size_t>(start), static_cast<size_t>(focus_ - start));
-        anchor_ = focus_ = start;
+        const size_t from = ByteOffset(text_, focus_ - 1);
+        text_.erase(from, ByteOffset(text_, focus_) - from);
+        anchor_ = focus_ = focus_ - 1;
     }
     Changed(true);
     return true;
@@ -170,7 +188,7 @@ void InputField::ActivateInputField() {
     focused_.value = true;
     if (onFocusSelectAll) {
         anchor_ = 0;
-        focus_ = static_cast<int>(text_.size());
+        focus_ = CharacterCount();
     }
     // Focus and selection go together, so that selecting anything else ends the edit.
     EventSystem* system = EventSystem::current();

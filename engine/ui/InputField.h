@@ -8,8 +8,8 @@ namespace engine {
 
 class Text;
 
-// A single-line text entry. Positions (caret, selection) are byte offsets into the UTF-8 text and
-// always fall between whole characters; the character limit counts characters.
+// A single-line text entry over UTF-8 text. Positions (caret, selection) and the character limit
+// count characters (code points), not bytes, so a caret step or a backspace is one whole character.
 class InputField : public Selectable,
                    public IPointerClickHandler,
                    public ISubmitHandler,
@@ -36,9 +36,11 @@ public:
     // when the text changes. The caret stays where it was, within the new text.
     void SetText(const std::string& text);
     void SetTextWithoutNotify(const std::string& text);
+    // The text's length in characters.
+    int CharacterCount() const;
 
     int caretPosition() const { return focus_; }
-    // Moves the caret and drops the selection.
+    // Moves the caret and drops the selection; positions are kept within the text.
     void SetCaretPosition(int position);
     int selectionAnchorPosition() const { return anchor_; }
     void SetSelectionAnchorPosition(int position);
@@ -76,7 +78,7 @@ private:
     bool Accepts(std::string_view character, const std::string& current, size_t at) const;
 
     std::string text_;
-    int anchor_ = 0;
+    int anchor_ = 0;  // in characters
     int focus_ = 0;
     Fresh<bool> focused_;
 };

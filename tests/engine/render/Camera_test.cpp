@@ -105,6 +105,20 @@ TEST_F(CameraTest, TargetTextureDecidesThePixelSizeAndBadScreenSizesAreRefused) 
     EXPECT_FALSE(RenderTexture(0, 16).Create());
 }
 
+TEST_F(CameraTest, ClearAndEyeSettingsAreKeptAndCopied) {
+    Camera* camera = MakeCamera("Caster");
+    EXPECT_EQ(camera->clearFlags, CameraClearFlags::Skybox);
+    EXPECT_EQ(camera->stereoTargetEye, StereoTargetEyeMask::Both);
+    camera->clearFlags = CameraClearFlags::Nothing;
+    camera->backgroundColor = Color(0.1f, 0.2f, 0.3f, 0.5f);
+    camera->stereoTargetEye = StereoTargetEyeMask::None;
+    const Camera* copy = Instantiate(camera->gameObject())->GetComponent<Camera>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->clearFlags, CameraClearFlags::Nothing);
+    EXPECT_EQ(copy->backgroundColor, Color(0.1f, 0.2f, 0.3f, 0.5f));
+    EXPECT_EQ(copy->stereoTargetEye, StereoTargetEyeMask::None);
+}
+
 TEST_F(CameraTest, RendererIsVisibleOnlyInsideAnEnabledCamerasViewAndMask) {
     MeshRenderer* cube = MakeCube({0, 0, 10});
     EXPECT_FALSE(cube->IsVisible());  // no camera at all

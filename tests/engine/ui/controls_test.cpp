@@ -180,12 +180,12 @@ TEST_F(InputFieldTest, SelectingSomethingElseEndsTheEdit) {
     EventSystem::current()->SetSelectedGameObject(other);
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ends.size(), 1u);
-    // Code that writes the caret past the end, or inside a character, is kept within the text.
-    field->SetText("h\xC3\xA9");  // "hé": three bytes
+    // Code that writes the caret outside the text is kept within it (positions count characters).
+    field->SetText("h\xC3\xA9");  // "hé": three bytes, two characters
     field->SetCaretPosition(99);
-    EXPECT_EQ(field->caretPosition(), 3);
-    field->SetCaretPosition(2);
-    EXPECT_EQ(field->caretPosition(), 1);
+    EXPECT_EQ(field->caretPosition(), 2);
+    field->SetCaretPosition(-1);
+    EXPECT_EQ(field->caretPosition(), 0);
 }
 
 TEST_F(InputFieldTest, ContentTypeAndLimitFilterWhatIsTypedAndSet) {
@@ -194,12 +194,17 @@ TEST_F(InputFieldTest, ContentTypeAndLimitFilterWhatIsTypedAndSet) {
         CT type;
         int limit;
         std::string input, expected;
+        int length;  // in characters
     };
     const Case cases[] = {
-        {CT::Standard, 0, "Hi there!", "Hi there!"},      {CT::Standard, 0, "tab\there\n", "tabhere"},
-        {CT::Standard, 4, "h\xC3\xA9llo", "h\xC3\xA9ll"},  // the limit counts characters
-        {CT::IntegerNumber, 0, "-12a3-4", "-1234"},       {CT::IntegerNumber, 3, "18045", "180"},
-        {CT::DecimalNumber, 0, "-1.5.2,7", "-1.527"},     {CT::Alphanumeric, 0, "ab c_1\xC3\xA9!", "abc1"},
+        {CT::Standard, 0, "Hi there!", "Hi there!", 9},
+        {CT::Standard, 0, "tab\there\n", "tabhere", 7},
+        {CT::Standard, 4, "h\xC3\xA9llo", "h\xC3\xA9ll", 4},  // the limit counts characters
+        {CT::IntegerNumber, 0, "-12a3-4", "-1234", 5},
+        {CT::IntegerNumber, 3, "18045", "180", 3},
+        {CT::DecimalNumber, 0, "-1.5.2,7", "-1.527", 6},
+        {CT::Alphanumeric, 0, "ab c_1\xC3\xA9!", "abc1", 4},
+        {CT::Standard, 0, "\200a\xC3\xA9", "a\xC3\xA9", 2},  // a stray continuation byte is dropped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -209,9 +214,79 @@ TEST_F(InputFieldTest, ContentTypeAndLimitFilterWhatIsTypedAndSet) {
         field->SetCaretPosition(0);
         field->Append(c.input);
         EXPECT_EQ(field->text(), c.expected);
-        EXPECT_EQ(field->caretPosition(), static_cast<int>(c.expected.size()));
+        EXPECT_EQ(field->caretPosition(), c.length);
+        EXPECT_EQ(field->CharacterCount(), c.length);
         field->SetText(c.input);
         EXPECT_EQ(field->text(), c.expected);
+    }
+}
+
+TEST_F(InputFieldTest, PositionsCountCharactersNotBytes) {
+    struct Case {
+        std::string text;
+        int length;
+    };
+    const Case cases[] = {
+        {"abc", 3}, {"é", 1}, {"°", 1}, {"日本", 2}, {"aé°日本z", 6},
+    };
+    field->onFocusSelectAll = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        field->SetText(c.text);
+        EXPECT_EQ(field->CharacterCount(), c.length);
+        field->ActivateInputField();
+        EXPECT_EQ(field->selectionAnchorPosition(), 0);
+        EXPECT_EQ(field->selectionFocusPosition(), c.length);
+        field->DeactivateInputField();
+        field->SetCaretPosition(c.length + 1);
+        EXPECT_EQ(field->caretPosition(), c.length);
+        // One step per character from the end back to the front, and no further.
+        for (int expected = c.length - 1; expected >= -1; --expected) {
+            field->SetCaretPosition(field->caretPosition() - 1);
+            EXPECT_EQ(field->caretPosition(), std::max(expected, 0));
+        }
+    }
+}
+
+TEST_F(InputFieldTest, EditsWorkOnWholeCharacters) {
+    struct Case {
+        std::string text;
+        int anchor, caret;  // a selection when they differ
+        std::u32string keys;
+        std::string expected;
+        int expectedCaret;
+    };
+    const Case cases[] = {
+        {"abc", 1, 1, U"X", "aXbc", 2},
+        {"abc", 2, 2, U"\b", "ac", 1},
+        {"héllo", 2, 2, U"\b", "hllo", 1},
+        {"héllo", 2, 2, U"\b\b\b", "llo", 0},
+        {"12°C", 3, 3, U"\b", "12C", 2},
+        {"12°C", 3, 3, U"5", "12°5C", 4},
+        {"日本", 1, 1, U"の", "日の本", 2},
+        {"日本", 1, 1, U"x\b\b", "本", 0},
+        {"日本", 0, 0, U"é", "é日本", 1},
+        {"日本", 2, 2, U"\b\b", "", 0},
+        {"hello", 1, 4, U"EY", "hEYo", 3},
+        {"日本語", 1, 3, U"x", "日x", 2},
+        {"aé°b", 3, 1, U"\b", "ab", 1},  // a backward selection
+        {"a°b", 0, 3, U"日", "日", 1},
+        {"ab", 1, 1, U"\xD800\x110000", "ab", 1},  // not characters: nothing is inserted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " at " + std::to_string(c.caret));
+        field->SetText(c.text);
+        field->ActivateInputField();
+        field->SetSelectionAnchorPosition(c.anchor);
+        field->SetSelectionFocusPosition(c.caret);
+        EXPECT_EQ(field->selectionAnchorPosition(), c.anchor);
+        EXPECT_EQ(field->caretPosition(), c.caret);
+        Type(c.keys);
+        EXPECT_EQ(field->text(), c.expected);
+        EXPECT_EQ(field->caretPosition(), c.expectedCaret);
+        EXPECT_EQ(field->selectionAnchorPosition(), c.expectedCaret);
+        EXPECT_EQ(label->text, c.expected);
+        field->DeactivateInputField();
     }
 }
 
