@@ -80,6 +80,15 @@ const std::vector<XRControl>& XRControls() {
     return controls;
 }
 
+const std::vector<XRControl>& XRHandControls() {
+    static const std::vector<XRControl> controls = {
+        {"pinchstrength", {"PinchStrength"}},       {"istracked", {"IsTracked"}},
+        {"deviceposition", {"DevicePosition"}},     {"indextipposition", {"IndexTipPosition"}},
+        {"thumbtipposition", {"ThumbTipPosition"}},
+    };
+    return controls;
+}
+
 bool Fail(std::string* error, const std::string& message) {
     if (error) *error = message;
     return false;
@@ -91,6 +100,8 @@ bool ParseLayout(const std::string& name, InputBindingPath& out, std::string* er
         out.layout = InputBindingPath::Layout::XRController;
     else if (l == "xrhmd")
         out.layout = InputBindingPath::Layout::XRHMD;
+    else if (l == "xrhand")
+        out.layout = InputBindingPath::Layout::XRHand;
     else if (l == "keyboard")
         out.layout = InputBindingPath::Layout::Keyboard;
     else if (l == "mouse")
@@ -102,8 +113,9 @@ bool ParseLayout(const std::string& name, InputBindingPath& out, std::string* er
 
 bool ParseHand(const std::string& usage, InputBindingPath& out, std::string* error) {
     const std::string l = Lower(usage);
-    if (out.layout != InputBindingPath::Layout::XRController)
-        return Fail(error, "usage {" + usage + "} needs <XRController>");
+    using L = InputBindingPath::Layout;
+    if (out.layout != L::XRController && out.layout != L::XRHand)
+        return Fail(error, "usage {" + usage + "} needs <XRController> or <XRHand>");
     if (l == "lefthand")
         out.hand = InputBindingPath::Hand::Left;
     else if (l == "righthand")
@@ -130,12 +142,14 @@ bool ResolveControl(InputBindingPath& out, std::string* error) {
             if (out.control == a) return true;
         return Fail(error, "unknown mouse control '" + out.control + "'");
     }
-    for (const XRControl& c : XRControls()) {
+    const bool hand = out.layout == L::XRHand;
+    for (const XRControl& c : hand ? XRHandControls() : XRControls()) {
         if (out.control != c.name) continue;
         out.features = c.features;
         return true;
     }
-    return Fail(error, "unknown XR control '" + out.control + "'");
+    return Fail(error,
+                std::string(hand ? "unknown hand control '" : "unknown XR control '") + out.control + "'");
 }
 
 // Reads "<" NAME ">" ["{" USAGE "}"] "/" CONTROL ["/x" | "/y"]; a control may be braced.
@@ -204,11 +218,18 @@ Reading FromButton(const ButtonState& b) {
 
 InputDevice DeviceFor(const InputBindingPath& p) {
     using C = InputDeviceCharacteristics;
+    using L = InputBindingPath::Layout;
+    using H = InputBindingPath::Hand;
     C wanted = C::HeadMounted;
-    if (p.layout == InputBindingPath::Layout::XRController) {
+    if (p.layout == L::XRController) {
         wanted = C::Controller;
-        if (p.hand == InputBindingPath::Hand::Left) wanted = C::Left | C::Controller | C::HeldInHand;
-        if (p.hand == InputBindingPath::Hand::Right) wanted = C::Right | C::Controller | C::HeldInHand;
+        if (p.hand == H::Left) wanted = C::Left | C::Controller | C::HeldInHand;
+        if (p.hand == H::Right) wanted = C::Right | C::Controller | C::HeldInHand;
+    }
+    if (p.layout == L::XRHand) {
+        wanted = C::HandTracking;
+        if (p.hand == H::Left) wanted = C::Left | C::HandTracking;
+        if (p.hand == H::Right) wanted = C::Right | C::HandTracking;
     }
     std::vector<InputDevice> found;
     InputDevices::GetDevicesWithCharacteristics(wanted, found);

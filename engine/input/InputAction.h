@@ -17,9 +17,11 @@ namespace engine {
 enum class InputActionType { Value, Button, PassThrough };
 enum class InputActionPhase { Disabled, Waiting, Started, Performed, Canceled };
 
-// A binding path split into its parts, e.g. "<XRController>{LeftHand}/{grip}" or "<Mouse>/scroll/y".
+// A binding path split into its parts, e.g. "<XRController>{LeftHand}/{grip}", "<Mouse>/scroll/y" or
+// "<XRHand>{RightHand}/pinchStrength". XRHand paths read hand-tracking devices only, XRController
+// paths controllers only, so a tracked hand and a controller on the same side never mix.
 struct InputBindingPath {
-    enum class Layout { XRController, XRHMD, Keyboard, Mouse };
+    enum class Layout { XRController, XRHMD, XRHand, Keyboard, Mouse };
     enum class Hand { Any, Left, Right };
 
     Layout layout = Layout::Keyboard;

@@ -164,6 +164,42 @@ void NeedArgs(const std::vector<std::string>& a, size_t count, const std::string
     if (a.size() < count) Fail("'" + a[1] + "' needs " + usage);
 }
 
+int Side(const std::string& word) {
+    const std::string l = Lower(word);
+    if (l != "left" && l != "right") Fail("expected left or right, got '" + word + "'");
+    return l == "left" ? 0 : 1;
+}
+
+// "hand SIDE on|off", "hand SIDE pinch S", "hand SIDE pose ...", "hand SIDE tips ...".
+void HandArgs(const std::vector<std::string>& a, RecordedEvent& e) {
+    NeedArgs(a, 3, "left or right");
+    e.target = Side(a[2]);
+    NeedArgs(a, 4, "on, off, pinch, pose or tips");
+    const std::string what = Lower(a[3]);
+    if (what == "pinch") {
+        e.kind = Kind::HandPinch;
+        Arity(a, 4, 1, "hand pinch");
+        const float strength = Number(a[4]);
+        if (strength < 0 || strength > 1) Fail("a pinch strength is from 0 to 1, got '" + a[4] + "'");
+        e.value = strength;
+    } else if (what == "pose") {
+        e.kind = Kind::HandPose;
+        Vector3 euler;
+        PoseArgs(a, 4, "hand pose", e.position, euler);
+        e.rotation = Quat::Euler(euler);
+    } else if (what == "tips") {
+        e.kind = Kind::HandTips;
+        Arity(a, 4, 6, "hand tips");
+        e.position = Vec3At(a, 4);
+        e.thumbTip = Vec3At(a, 7);
+    } else {
+        e.kind = Kind::HandTrack;
+        if (what != "on" && what != "off") Fail("expected on, off, pinch, pose or tips, got '" + a[3] + "'");
+        Arity(a, 4, 0, "hand " + what);
+        e.flag = what == "on";
+    }
+}
+
 // a[0] is the frame, a[1] the command.
 RecordedEvent ParseCommand(const std::vector<std::string>& a) {
     RecordedEvent e;
@@ -219,13 +255,13 @@ RecordedEvent ParseCommand(const std::vector<std::string>& a) {
     } else if (cmd == "foot") {
         e.kind = Kind::Foot;
         NeedArgs(a, 3, "left or right");
-        const std::string side = Lower(a[2]);
-        if (side != "left" && side != "right") Fail("expected left or right, got '" + a[2] + "'");
-        e.target = side == "left" ? 0 : 1;
+        e.target = Side(a[2]);
         Vector3 euler;
         PoseArgs(a, 3, cmd, e.position, euler);
         e.rotation = Quat::Euler(euler);
-    } else if (cmd == "key") {
+    } else if (cmd == "hand")
+        HandArgs(a, e);
+    else if (cmd == "key") {
         e.kind = Kind::Key;
         Arity(a, 2, 2, cmd);
         const std::string dir = Lower(a[2]);
@@ -324,6 +360,24 @@ InputDevice RecordedInputPlayer::Target(int index) {
     return devices_[index];
 }
 
+bool RecordedInputPlayer::ApplyHand(const RecordedEvent& e) {
+    const HandSide side = e.target == 0 ? HandSide::Left : HandSide::Right;
+    switch (e.kind) {
+        case Kind::HandTrack:
+            if (e.flag)
+                SimulatedXR::AddHand(side);
+            else
+                SimulatedXR::RemoveHand(side);
+            return true;
+        case Kind::HandPinch:
+            return SimulatedXR::SetHandPinch(side, std::get<float>(e.value));
+        case Kind::HandPose:
+            return SimulatedXR::SetHandPose(side, e.position, e.rotation);
+        default:
+            return SimulatedXR::SetFingerTips(side, e.position, e.thumbTip);
+    }
+}
+
 void RecordedInputPlayer::Apply(const RecordedEvent& e, World& world) {
     const bool needsDevice = e.kind == Kind::Name || e.kind == Kind::Connect || e.kind == Kind::Disconnect ||
                              e.kind == Kind::Presence || e.kind == Kind::Feature || e.kind == Kind::Pose ||
@@ -386,6 +440,15 @@ void RecordedInputPlayer::Apply(const RecordedEvent& e, World& world) {
         case Kind::Foot:
             SimulatedXR::SetFootPose(e.target == 0 ? FootSide::Left : FootSide::Right, e.position,
                                      e.rotation);
+            break;
+        case Kind::HandTrack:
+        case Kind::HandPinch:
+        case Kind::HandPose:
+        case Kind::HandTips:
+            if (!ApplyHand(e))
+                Debug::LogWarning("Recorded input line " + std::to_string(e.line) + ": no tracked " +
+                                  (e.target == 0 ? "left" : "right") +
+                                  " hand to drive; add a hand line first.");
             break;
         case Kind::Key:
             SimulatedInput::SetKey(e.key, e.flag);

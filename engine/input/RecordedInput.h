@@ -27,6 +27,11 @@
 //   velocity head|left|right X Y Z [AX AY AZ] linear and angular velocity
 //   body on|off                               full-body tracking
 //   foot left|right X Y Z [EX EY EZ]          foot-tracker pose
+//   hand left|right on|off                    a tracked hand appears or is lost (its own device,
+//                                             not the controller)
+//   hand left|right pinch STRENGTH            the tracked hand's pinch, 0..1 (1 is a full pinch)
+//   hand left|right pose X Y Z [EX EY EZ]     the tracked hand's pose
+//   hand left|right tips IX IY IZ TX TY TZ    index and thumb tip positions
 //   key down|up KEY                           KEY as in binding paths: a, 1, space, escape, leftShift, f1…
 //   mouse move DX DY | mouse position X Y | mouse scroll DX DY | mouse button left|right|middle down|up
 //   focus on|off                              application focus
@@ -59,6 +64,10 @@ struct RecordedEvent {
         Velocity,
         Body,
         Foot,
+        HandTrack,
+        HandPinch,
+        HandPose,
+        HandTips,
         Key,
         MouseMove,
         MousePosition,
@@ -70,13 +79,14 @@ struct RecordedEvent {
     int frame = 0;
     int line = 0;
     Kind kind = Kind::End;
-    int target = 0;  // 0 head, 1 left, 2 right; foot: 0 left, 1 right
+    int target = 0;  // 0 head, 1 left, 2 right; foot and hand: 0 left, 1 right
     bool flag = false;
     std::string text;  // runtime or device name, feature usage
     FeatureValue value;
     Vector3 position{0.0f};
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 angular{0.0f};
+    Vector3 thumbTip{0.0f};  // with `position` as the index tip
     DeviceFamily family = DeviceFamily::OculusQuest;
     KeyCode key = KeyCode::None;
     engine::MouseButton button = engine::MouseButton::Left;
@@ -115,6 +125,7 @@ public:
 
 private:
     InputDevice Target(int index);
+    bool ApplyHand(const RecordedEvent& e);
     InputDevice devices_[3];
 };
 

@@ -1,5 +1,11 @@
 #include "engine/xr/SimulatedXR.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+
 namespace engine {
 
 namespace {
@@ -233,6 +239,62 @@ XRDisplaySubsystem SimulatedXR::AddDisplaySubsystem(float refreshRate, bool runn
 }
 bool SimulatedXR::SetRefreshRate(float hz) {
     return System().SetRefreshRate(hz);
+}
+
+SimulatedDeviceSpec SimulatedXR::HandSpec(HandSide side) {
+    const bool left = side == HandSide::Left;
+    SimulatedDeviceSpec s;
+    s.name = left ? "Hand Tracking - Left" : "Hand Tracking - Right";
+    s.characteristics = C::HandTracking | C::TrackedDevice | C::Simulated | (left ? C::Left : C::Right);
+    AddPose(s.features);
+    Add(s.features, CommonUsages::pinchStrength, 0.0f);
+    Add(s.features, CommonUsages::indexTipPosition, Vector3(0.0f));
+    Add(s.features, CommonUsages::thumbTipPosition, Vector3(0.0f));
+    return s;
+}
+
+InputDevice SimulatedXR::Hand(HandSide side) {
+    const C wanted = C::HandTracking | (side == HandSide::Left ? C::Left : C::Right);
+    std::vector<InputDevice> found;
+    InputDevices::GetDevicesWithCharacteristics(wanted, found);
+    return found.empty() ? InputDevice() : found.front();
+}
+
+InputDevice SimulatedXR::AddHand(HandSide side) {
+    const InputDevice existing = Hand(side);
+    return existing.IsValid() ? existing : AddDevice(HandSpec(side));
+}
+
+bool SimulatedXR::RemoveHand(HandSide side) {
+    const InputDevice hand = Hand(side);
+    if (!hand.IsValid()) return false;
+    Disconnect(hand);
+    return true;
+}
+
+bool SimulatedXR::SetHandPinch(HandSide side, float strength) {
+    const InputDevice hand = Hand(side);
+    if (!hand.IsValid()) return false;
+    if (!std::isfinite(strength)) {
+        Debug::LogWarning(Format("Pinch strength {0} refused: it must be finite.", strength));
+        return false;
+    }
+    return SetFeature(hand, CommonUsages::pinchStrength, std::clamp(strength, 0.0f, 1.0f));
+}
+
+bool SimulatedXR::SetHandPose(HandSide side, const Vector3& position, const Quaternion& rotation) {
+    const InputDevice hand = Hand(side);
+    if (!hand.IsValid()) return false;
+    SetPose(hand, position, rotation);
+    return true;
+}
+
+bool SimulatedXR::SetFingerTips(HandSide side, const Vector3& indexTip, const Vector3& thumbTip) {
+    const InputDevice hand = Hand(side);
+    if (!hand.IsValid()) return false;
+    SetFeature(hand, CommonUsages::indexTipPosition, indexTip);
+    SetFeature(hand, CommonUsages::thumbTipPosition, thumbTip);
+    return true;
 }
 
 void SimulatedXR::SetBodyTracking(bool active) {

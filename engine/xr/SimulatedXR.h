@@ -26,6 +26,8 @@ struct RigSpec {
     SimulatedDeviceSpec head, left, right;
 };
 
+enum class HandSide { Left, Right };
+
 struct SimulatedRig {
     InputDevice head, left, right;
     XRInputSubsystem input;
@@ -75,6 +77,21 @@ public:
     static XRDisplaySubsystem AddDisplaySubsystem(float refreshRate, bool running);
     // Every display; refused with a warning when negative or not finite.
     static bool SetRefreshRate(float hz);
+
+    // Tracked hands, at most one per side: HandTracking | TrackedDevice | Simulated and the side, with
+    // tracking, a pose, a pinch strength and index and thumb tips, all at rest.
+    static SimulatedDeviceSpec HandSpec(HandSide side);
+    // Connects a tracked hand on that side, or returns the one already there.
+    static InputDevice AddHand(HandSide side);
+    // Disconnects that side's hand, as when tracking loses it; false when there was none.
+    static bool RemoveHand(HandSide side);
+    // That side's connected hand, or an invalid device.
+    static InputDevice Hand(HandSide side);
+    // False when that side has no hand. The pinch is clamped to 0..1 and refused with a warning when
+    // not finite, since a NaN would never compare as a full pinch nor as none.
+    static bool SetHandPinch(HandSide side, float strength);
+    static bool SetHandPose(HandSide side, const Vector3& position, const Quaternion& rotation);
+    static bool SetFingerTips(HandSide side, const Vector3& indexTip, const Vector3& thumbTip);
 
     static void SetBodyTracking(bool active);
     static void SetFootPose(FootSide foot, const Vector3& position, const Quaternion& rotation);

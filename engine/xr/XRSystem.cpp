@@ -18,6 +18,8 @@ XRNode NodeOf(InputDeviceCharacteristics c) {
     if (HasAll(c, C::HeadMounted)) return XRNode::Head;
     if (HasAll(c, C::HeldInHand | C::Left)) return XRNode::LeftHand;
     if (HasAll(c, C::HeldInHand | C::Right)) return XRNode::RightHand;
+    if (HasAll(c, C::HandTracking | C::Left)) return XRNode::LeftHand;
+    if (HasAll(c, C::HandTracking | C::Right)) return XRNode::RightHand;
     if (HasAll(c, C::TrackingReference)) return XRNode::TrackingReference;
     if (HasAll(c, C::Controller)) return XRNode::GameController;
     return XRNode::HardwareTracker;

@@ -105,12 +105,17 @@ inline constexpr InputFeatureUsage<float> grip{"Grip"};
 inline constexpr InputFeatureUsage<float> indexTouch{"IndexTouch"};
 inline constexpr InputFeatureUsage<float> thumbTouch{"ThumbTouch"};
 inline constexpr InputFeatureUsage<float> batteryLevel{"BatteryLevel"};
+// A tracked hand's pinch, 0 open to exactly 1 when index and thumb tips touch.
+inline constexpr InputFeatureUsage<float> pinchStrength{"PinchStrength"};
 inline constexpr InputFeatureUsage<Vector2> primary2DAxis{"Primary2DAxis"};
 inline constexpr InputFeatureUsage<Vector2> secondary2DAxis{"Secondary2DAxis"};
 inline constexpr InputFeatureUsage<Vector3> devicePosition{"DevicePosition"};
 inline constexpr InputFeatureUsage<Vector3> deviceVelocity{"DeviceVelocity"};
 inline constexpr InputFeatureUsage<Vector3> deviceAngularVelocity{"DeviceAngularVelocity"};
 inline constexpr InputFeatureUsage<Quaternion> deviceRotation{"DeviceRotation"};
+// Finger tips of a tracked hand, in tracking space like the device pose.
+inline constexpr InputFeatureUsage<Vector3> indexTipPosition{"IndexTipPosition"};
+inline constexpr InputFeatureUsage<Vector3> thumbTipPosition{"ThumbTipPosition"};
 }  // namespace CommonUsages
 
 }  // namespace engine

@@ -136,6 +136,74 @@ TEST_F(BindingsTest, ControlMissingOnTheControllersReadsZero) {
     EXPECT_EQ(grip.ReadValue<float>(), 0.0f);
 }
 
+TEST_F(BindingsTest, HandBindingsReadTheTrackedHandOfTheirSideOnly) {
+    using H = HandSide;
+    InputAction left("leftPinch", T::Value, "<XRHand>{LeftHand}/pinchStrength");
+    InputAction right("rightPinch", T::Value, "<XRHand>{RightHand}/pinchStrength");
+    left.Enable();
+    right.Enable();
+    EXPECT_TRUE(log.Matching("refused").empty());
+
+    // No hand tracked: 0, whatever the controllers on those hands report.
+    SimulatedXR::SetFeature(rig.left, CommonUsages::pinchStrength, 1.0f);
+    SimulatedXR::SetFeature(rig.left, CommonUsages::grip, 1.0f);
+    Step();
+    EXPECT_EQ(left.ReadValue<float>(), 0.0f);
+    EXPECT_EQ(right.ReadValue<float>(), 0.0f);
+
+    // Each step of the table runs on from the one before.
+    const struct {
+        const char* what;
+        std::function<void()> drive;
+        float left, right;
+    } steps[] = {
+        {"left hand appears open", [] { SimulatedXR::AddHand(H::Left); }, 0, 0},
+        {"left half pinch", [] { SimulatedXR::SetHandPinch(H::Left, 0.5f); }, 0.5f, 0},
+        {"left full pinch", [] { SimulatedXR::SetHandPinch(H::Left, 1); }, 1, 0},
+        {"right hand appears and pinches",
+         [] {
+             SimulatedXR::AddHand(H::Right);
+             SimulatedXR::SetHandPinch(H::Right, 0.99f);
+         },
+         1, 0.99f},
+        {"left hand lost", [] { SimulatedXR::RemoveHand(H::Left); }, 0, 0.99f},
+        {"left hand back, open", [] { SimulatedXR::AddHand(H::Left); }, 0, 0.99f},
+    };
+    for (const auto& s : steps) {
+        s.drive();
+        Step();
+        EXPECT_EQ(left.ReadValue<float>(), s.left) << s.what;
+        EXPECT_EQ(right.ReadValue<float>(), s.right) << s.what;
+    }
+}
+
+TEST_F(BindingsTest, HandAndControllerBindingsStaySeparate) {
+    SimulatedXR::AddHand(HandSide::Left);
+    SimulatedXR::SetHandPinch(HandSide::Left, 1);
+    SimulatedXR::SetFingerTips(HandSide::Left, Vector3(3, 4, 0), Vector3(0.0f));
+    SimulatedXR::SetFeature(rig.left, CommonUsages::isTracked, false);
+    SimulatedXR::SetFeature(rig.left, CommonUsages::grip, 0.4f);
+    const struct {
+        const char* path;
+        float expected;
+    } cases[] = {
+        {"<XRHand>/pinchStrength", 1},
+        {"<XRHand>{LeftHand}/{pinchStrength}", 1},
+        {"<XRHand>{LeftHand}/isTracked", 1},
+        {"<XRHand>{LeftHand}/indexTipPosition", 5},
+        {"<XRHand>{LeftHand}/indexTipPosition/y", 4},
+        {"<XRController>{LeftHand}/isTracked", 0},
+        {"<XRController>{LeftHand}/{grip}", 0.4f},
+    };
+    for (const auto& c : cases) {
+        InputAction action(c.path, T::PassThrough, c.path);
+        action.Enable();
+        ASSERT_EQ(action.Bindings().size(), 1u) << c.path;
+        Step();
+        EXPECT_FLOAT_EQ(action.ReadValue<float>(), c.expected) << c.path;
+    }
+}
+
 TEST_F(BindingsTest, DesktopBindings) {
     const struct {
         const char* path;
@@ -206,6 +274,10 @@ TEST_F(BindingsTest, MalformedPathsAreRefusedWithAReason) {
         {"<Mouse>/delta/z", "unknown axis 'z'"},
         {"<Mouse>/wheel", "unknown mouse control 'wheel'"},
         {"<Keyboard>/", "missing control name"},
+        {"<XRHand>{LeftHand}/grip", "unknown hand control 'grip'"},
+        {"<XRController>{LeftHand}/pinchStrength", "unknown XR control 'pinchstrength'"},
+        {"<XRHMD>{LeftHand}/userPresence", "needs <XRController> or <XRHand>"},
+        {"<XRHand>{Head}/pinchStrength", "unknown usage {Head}"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -221,7 +293,8 @@ TEST_F(BindingsTest, MalformedPathsAreRefusedWithAReason) {
 }
 
 TEST_F(BindingsTest, PathsIgnoreCase) {
-    for (const char* path : {"<xrcontroller>{lefthand}/{GRIP}", "<KEYBOARD>/Space", "<mouse>/LeftButton"})
+    for (const char* path : {"<xrcontroller>{lefthand}/{GRIP}", "<KEYBOARD>/Space", "<mouse>/LeftButton",
+                             "<xrhand>{RIGHTHAND}/PinchStrength"})
         EXPECT_TRUE(InputBindingPath::Parse(path)) << path;
 }
 

@@ -121,6 +121,72 @@ TEST_F(RecordedInputTest, DeviceEventsWithoutARigWarnAndGoOn) {
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
 }
 
+// What the hand-tracking controller reads each frame.
+struct PinchRecorder : Behaviour {
+    InputAction left{"leftPinch", InputActionType::Value, "<XRHand>{LeftHand}/pinchStrength"};
+    InputAction right{"rightPinch", InputActionType::Value, "<XRHand>{RightHand}/pinchStrength"};
+    std::vector<std::string> frames;
+
+    void Awake() override {
+        left.Enable();
+        right.Enable();
+    }
+    void Update() override {
+        std::string s = Format("{0} {1}", left.ReadValue<float>(), right.ReadValue<float>());
+        if (left.ReadValue<float>() == 1) s += " grab";
+        Vector3 tip(0.0f);
+        SimulatedXR::Hand(HandSide::Right).TryGetFeatureValue(CommonUsages::indexTipPosition, tip);
+        if (tip != Vector3(0.0f)) s += Format(" tip {0}", tip.z);
+        Vector3 at(0.0f);
+        SimulatedXR::Hand(HandSide::Left).TryGetFeatureValue(CommonUsages::devicePosition, at);
+        if (at != Vector3(0.0f)) s += Format(" at {0}", at.y);
+        frames.push_back(s);
+    }
+};
+
+TEST_F(RecordedInputTest, HandLinesDriveTrackedHandsFrameByFrame) {
+    PinchRecorder* r = Make("hands")->AddComponent<PinchRecorder>();
+    const RecordedInput input = Parse(R"(0 rig quest
+0 feature left grip 1
+1 hand left on
+1 hand right on
+2 hand left pinch 0.5
+2 hand LEFT pose 0 1.2 0.3 0 0 90
+3 hand left pinch 1
+3 hand right tips 0.1 1 0.45 0.1 1 0.4
+4 hand right pinch 0.99
+5 hand left off
+6 hand left on
+7 rig quest
+)");
+    world->GetSubsystem<InputSystem>()->Play(input);
+    Step(8);
+    const std::vector<std::string> expected = {
+        "0 0",
+        "0 0",
+        "0.5 0 at 1.2",
+        "1 0 grab tip 0.45 at 1.2",
+        "1 0.99 grab tip 0.45 at 1.2",
+        "0 0.99 tip 0.45",
+        "0 0.99 tip 0.45",  // a new left hand starts open
+        "0 0",              // a rig line clears the hands with everything else
+    };
+    EXPECT_EQ(r->frames, expected);
+    EXPECT_TRUE(log.Matching("Recorded input").empty());
+}
+
+TEST_F(RecordedInputTest, HandLinesWithoutAHandWarnAndGoOn) {
+    world->GetSubsystem<InputSystem>()->Play(
+        Parse("0 hand right pinch 1\n0 hand right off\n1 hand right on\n1 hand right pinch 1\n"));
+    Step(2);
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning, "Recorded input line 1: no tracked right hand to drive; add a hand line first."));
+    EXPECT_EQ(log.Matching("Recorded input").size(), 1u);
+    float pinch = 0;
+    EXPECT_TRUE(SimulatedXR::Hand(HandSide::Right).TryGetFeatureValue(CommonUsages::pinchStrength, pinch));
+    EXPECT_EQ(pinch, 1.0f);
+}
+
 TEST_F(RecordedInputTest, MalformedLinesAreRefusedWithTheirLine) {
     const struct {
         const char* text;
@@ -159,6 +225,20 @@ TEST_F(RecordedInputTest, MalformedLinesAreRefusedWithTheirLine) {
         {"0 origin maybe", 1, "expected accept or refuse, got 'maybe'"},
         {"0 connect", 1, "'connect' needs head, left or right"},
         {"0 end now", 1, "'end' takes 0 values, got 1"},
+        {"0 hand", 1, "'hand' needs left or right"},
+        {"0 hand head on", 1, "expected left or right, got 'head'"},
+        {"0 hand left", 1, "'hand' needs on, off, pinch, pose or tips"},
+        {"0 hand left wave", 1, "expected on, off, pinch, pose or tips, got 'wave'"},
+        {"0 hand left on now", 1, "'hand on' takes 0 values, got 1"},
+        {"0 hand left pinch", 1, "'hand pinch' takes 1 value, got 0"},
+        {"0 hand left pinch 0.5 1", 1, "'hand pinch' takes 1 value, got 2"},
+        {"0 hand left pinch 1.5", 1, "a pinch strength is from 0 to 1, got '1.5'"},
+        {"0 hand left pinch -0.1", 1, "a pinch strength is from 0 to 1, got '-0.1'"},
+        {"0 hand left pinch nan", 1, "'nan' is not a finite number"},
+        {"0 hand left pinch full", 1, "expected a number, got 'full'"},
+        {"0 hand right pose 0 1", 1, "'hand pose' takes 3 or 6 numbers, got 2"},
+        {"0 hand right tips 0 1 2", 1, "'hand tips' takes 6 values, got 3"},
+        {"0 hand left on\n1 hand left pinch 2", 2, "a pinch strength is from 0 to 1, got '2'"},
     };
     for (const auto& c : cases) {
         const RecordedInputResult r = RecordedInput::FromText(c.text);
