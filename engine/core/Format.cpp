@@ -468,6 +468,20 @@ std::optional<std::string> FormatFloating(T value, std::string_view format) {
     return FormatNumberStandard(exact, *standard);
 }
 
+std::optional<std::string> FormatComponents(const ComponentsArg& arg, std::string_view format) {
+    const std::string_view each = format.empty() ? arg.defaultFormat : format;
+    std::string out(arg.prefix);
+    out += '(';
+    for (int i = 0; i < arg.count; ++i) {
+        const std::optional<std::string> text = FormatFloating(arg.values[static_cast<size_t>(i)], each);
+        if (!text) return std::nullopt;
+        if (i > 0) out += ", ";
+        out += *text;
+    }
+    out += ')';
+    return out;
+}
+
 // Text, booleans and ToString results ignore the format, as in the game's runtime.
 struct ValueFormatter {
     std::string_view format;
@@ -481,6 +495,9 @@ struct ValueFormatter {
     std::optional<std::string> operator()(bool value) const { return value ? "True" : "False"; }
     std::optional<std::string> operator()(std::string_view text) const { return std::string(text); }
     std::optional<std::string> operator()(const std::string& text) const { return text; }
+    std::optional<std::string> operator()(const ComponentsArg& arg) const {
+        return FormatComponents(arg, format);
+    }
 
 private:
     std::string_view OrGeneral() const { return format.empty() ? "G" : format; }
@@ -559,7 +576,29 @@ size_t MalformedEnd(std::string_view pattern, size_t open) {
     return pattern[stop] == '}' ? stop + 1 : stop;
 }
 
+// A format the components can't take falls back to the default rather than printing nothing.
+std::string ComponentsText(const ComponentsArg& arg, std::string_view format) {
+    if (std::optional<std::string> text = FormatComponents(arg, format)) return *text;
+    return *FormatComponents(arg, {});
+}
+
 }  // namespace
+
+std::string ToString(const Vector2& v, std::string_view format) {
+    return ComponentsText(detail::MakeComponentsArg(v), format);
+}
+std::string ToString(const Vector3& v, std::string_view format) {
+    return ComponentsText(detail::MakeComponentsArg(v), format);
+}
+std::string ToString(const Vector4& v, std::string_view format) {
+    return ComponentsText(detail::MakeComponentsArg(v), format);
+}
+std::string ToString(const Quaternion& q, std::string_view format) {
+    return ComponentsText(detail::MakeComponentsArg(q), format);
+}
+std::string ToString(const Color& c, std::string_view format) {
+    return ComponentsText(detail::MakeComponentsArg(c), format);
+}
 
 // Game texts must never take the game down, so unlike the runtime this mirrors we never throw:
 // a malformed item, an index with no argument or a format the argument's type does not know is

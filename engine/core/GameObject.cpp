@@ -94,15 +94,8 @@ void GameObject::MoveToScene(Scene* target) {
 namespace {
 template <class Pred>
 GameObject* FindFirst(Pred pred) {
-    World& w = World::Current();
-    auto scan = [&](Scene& s) -> GameObject* {
-        for (const auto& g : s.Objects())
-            if (g->ActiveInHierarchy() && pred(*g)) return g.get();
-        return nullptr;
-    };
-    for (const auto& s : w.LoadedScenes())
-        if (GameObject* g = scan(*s)) return g;
-    return scan(w.PersistentScene());
+    return World::Current().VisitObjectsInCreationOrder(
+        [&](GameObject& g) { return g.ActiveInHierarchy() && pred(g); });
 }
 }  // namespace
 

@@ -94,7 +94,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& AllComponents() const { return components_; }
 
-    // Scene-wide lookups: active objects of the loaded scenes, in creation order.
+    // Scene-wide lookups: active objects of the loaded scenes and the persistent one, in creation order.
     static GameObject* Find(const std::string& name);
     static GameObject* FindWithTag(const std::string& tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);

@@ -136,6 +136,7 @@ void World::Step(float frameSeconds) {
     for (auto& s : subsystems_) s->LateFrame();
     onBeforeRender_.Invoke();  // 9
     for (auto& s : subsystems_) s->Render();
+    guiDrawn_.clear();  // immediate mode: only what this frame draws is on screen
     RunSlot(guiList_, &Component::OnGUI);
     ResumeRoutines(false, true);  // 10
     RunDestruction();             // 11
@@ -967,7 +968,7 @@ float Time::DeltaTime() {
     return Clk().deltaTime;
 }
 float Time::UnscaledDeltaTime() {
-    return Clk().inFixedStep ? Clk().fixedDeltaTime : Clk().unscaledDeltaTime;
+    return Clk().inFixedStep ? FixedUnscaledDeltaTime() : Clk().unscaledDeltaTime;
 }
 float Time::TimeScale() {
     return Clk().timeScale;
@@ -982,6 +983,10 @@ void Time::SetTimeScale(float scale) {
 }
 float Time::FixedDeltaTime() {
     return Clk().fixedDeltaTime;
+}
+float Time::FixedUnscaledDeltaTime() {
+    const FrameClock& c = Clk();
+    return c.timeScale > 0 ? c.fixedDeltaTime / c.timeScale : c.fixedDeltaTime;
 }
 void Time::SetFixedDeltaTime(float seconds) {
     if (!PositiveFinite(seconds)) {
@@ -1032,6 +1037,12 @@ void Time::SetDisplayRefreshRate(float hz) {
 
 void Application::Quit() {
     World::Current().RequestQuit();
+}
+bool Application::IsEditor() {
+    return World::HasCurrent() && World::Current().IsEditor();
+}
+void Application::SetIsEditor(bool editor) {
+    World::Current().SetIsEditor(editor);
 }
 bool Application::IsFocused() {
     return World::Current().IsFocused();

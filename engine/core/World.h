@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -107,6 +108,17 @@ public:
     void SetFocus(bool focused);
     bool IsFocused() const { return focused_; }
     void SetPaused(bool paused);
+    // Lets tests take the editor-only branches.
+    void SetIsEditor(bool editor) { isEditor_ = editor; }
+    bool IsEditor() const { return isEditor_; }
+
+    // What the immediate-mode GUI drew in this frame's GUI call.
+    std::vector<GuiDraw>& GuiDrawn() { return guiDrawn_; }
+
+    // Visits the objects of the loaded scenes and of the persistent scene together in creation order,
+    // until visit returns true; returns that object. Visitors must not create or destroy objects.
+    template <class F>
+    GameObject* VisitObjectsInCreationOrder(F&& visit) const;
 
     // Layers' names (32).
     std::array<std::string, 32>& LayerNames() { return layerNames_; }
@@ -225,9 +237,36 @@ private:
     bool quitRequested_ = false;
     bool hasQuit_ = false;
     bool focused_ = true;
+    bool isEditor_ = false;
+    std::vector<GuiDraw> guiDrawn_;
     uint64_t creationSeq_ = 0;
     World* previous_ = nullptr;
 };
+
+template <class F>
+GameObject* World::VisitObjectsInCreationOrder(F&& visit) const {
+    using List = std::vector<std::unique_ptr<GameObject>>;
+    struct Cursor {
+        const List* list;
+        size_t next;
+    };
+    // Each scene keeps its objects in creation order, so a merge by sequence is enough.
+    std::vector<Cursor> cursors;
+    cursors.reserve(scenes_.size() + 1);
+    for (const auto& s : scenes_)
+        if (!s->objects_.empty()) cursors.push_back({&s->objects_, 0});
+    if (!persistent_->objects_.empty()) cursors.push_back({&persistent_->objects_, 0});
+    for (;;) {
+        Cursor* best = nullptr;
+        for (Cursor& c : cursors) {
+            if (c.next >= c.list->size()) continue;
+            if (!best || (*c.list)[c.next]->creationSeq_ < (*best->list)[best->next]->creationSeq_) best = &c;
+        }
+        if (!best) return nullptr;
+        GameObject* g = (*best->list)[best->next++].get();
+        if (visit(*g)) return g;
+    }
+}
 
 // Static facades over the current world, as game code reads them.
 class Time {
@@ -237,6 +276,8 @@ public:
     static float TimeScale();
     static void SetTimeScale(float scale);
     static float FixedDeltaTime();
+    // The real time one physics step stands for: the step over the time scale (the step itself when paused).
+    static float FixedUnscaledDeltaTime();
     static void SetFixedDeltaTime(float seconds);  // zero, negative or non-finite: refused
     static float MaximumDeltaTime();
     static void SetMaximumDeltaTime(float seconds);
@@ -254,7 +295,8 @@ public:
 class Application {
 public:
     static void Quit();
-    static bool IsEditor() { return false; }
+    static bool IsEditor();
+    static void SetIsEditor(bool editor);
     static bool IsFocused();
     static Event<>& OnBeforeRender();
 };
@@ -314,7 +356,7 @@ T* Instantiate(const T& original, const Vector3& position, const Quaternion& rot
 void Destroy(Object* object, float delay = 0.0f);
 void DestroyImmediate(Object* object);
 void DontDestroyOnLoad(GameObject* object);
-// Scene-wide searches: active objects of the loaded scenes, in creation order.
+// Scene-wide searches: active objects of the loaded scenes and the persistent one, in creation order.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);
 template <class T>
@@ -323,30 +365,21 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    World& w = World::Current();
-    auto scan = [&](Scene& s) {
-        for (const auto& g : s.Objects()) {
-            if (!includeInactive && !g->ActiveInHierarchy()) continue;
-            for (T* c : g->GetComponents<T>()) out.push_back(c);
-        }
-    };
-    for (const auto& s : w.LoadedScenes()) scan(*s);
-    scan(w.PersistentScene());
+    World::Current().VisitObjectsInCreationOrder([&](const GameObject& g) {
+        if (!includeInactive && !g.ActiveInHierarchy()) return false;
+        for (T* c : g.GetComponents<T>()) out.push_back(c);
+        return false;
+    });
     return out;
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-    World& w = World::Current();
-    auto scan = [&](Scene& s) -> T* {
-        for (const auto& g : s.Objects()) {
-            if (!includeInactive && !g->ActiveInHierarchy()) continue;
-            if (T* c = g->GetComponent<T>()) return c;
-        }
-        return nullptr;
-    };
-    for (const auto& s : w.LoadedScenes())
-        if (T* c = scan(*s)) return c;
-    return scan(w.PersistentScene());
+    T* found = nullptr;
+    World::Current().VisitObjectsInCreationOrder([&](const GameObject& g) {
+        if (includeInactive || g.ActiveInHierarchy()) found = g.GetComponent<T>();
+        return found != nullptr;
+    });
+    return found;
 }
 
 }  // namespace engine

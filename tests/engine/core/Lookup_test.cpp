@@ -125,6 +125,62 @@ TEST_F(LookupTest, DestroyedComponentsDropOutOfLookupsWhenTheFrameEnds) {
     EXPECT_EQ(Names(root->GetComponentsInChildren<Tagged>(true)), (std::vector<std::string>{"Root", "C2"}));
 }
 
+const bool kAdditiveScene = SceneManager::RegisterScene("CoreLookupAdditive", 903, [](Scene&) {
+    GameObject::Create("Shared")->AddComponent<Other>()->gameObject().tag = "Enemy";
+});
+
+// The persistent scene and additively loaded scenes take their place among the others by creation
+// time, not by which scene holds them.
+TEST(SceneWideLookups, SeeEveryLoadedAndPersistentObjectInCreationOrder) {
+    ASSERT_TRUE(kAdditiveScene);
+    World w;
+    GameObject* keeper = GameObject::Create("Shared");
+    keeper->AddComponent<Other>();
+    keeper->tag = "Enemy";
+    GameObject* keeperChild = GameObject::Create("KeeperChild", &keeper->transform());
+    keeperChild->AddComponent<Other>();
+    GameObject* first = GameObject::Create("First");
+    first->AddComponent<Other>();
+    DontDestroyOnLoad(keeper);
+    w.LoadSceneNow("CoreLookupAdditive", LoadSceneMode::Additive);
+    GameObject* last = GameObject::Create("Shared");
+    last->AddComponent<Other>();
+    last->tag = "Enemy";
+    GameObject* sleeper = GameObject::Create("Sleeper");
+    sleeper->AddComponent<Other>();
+    sleeper->tag = "Enemy";
+    DontDestroyOnLoad(sleeper);
+    sleeper->SetActive(false);
+    Resources::CreateTemplate("Shared")->AddComponent<Other>();  // templates are never found
+    ASSERT_EQ(keeper->GetScene(), &w.PersistentScene());
+    ASSERT_EQ(keeperChild->GetScene(), &w.PersistentScene());
+
+    auto names = [](const auto& found) {
+        std::vector<std::string> out;
+        for (const auto* f : found) out.push_back(f->gameObject().name);
+        return out;
+    };
+    const std::vector<std::string> all = {"Shared", "KeeperChild", "First", "Shared", "Shared"};
+    EXPECT_EQ(names(FindObjectsOfType<Other>()), all);
+    std::vector<std::string> withInactive = all;
+    withInactive.push_back("Sleeper");
+    EXPECT_EQ(names(FindObjectsOfType<Other>(true)), withInactive);
+    EXPECT_EQ(FindObjectOfType<Other>(), keeper->GetComponent<Other>());
+    EXPECT_EQ(GameObject::Find("Shared"), keeper);
+    EXPECT_EQ(GameObject::Find("Shared/KeeperChild"), keeperChild);
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), keeper);
+    const std::vector<GameObject*> tagged = GameObject::FindGameObjectsWithTag("Enemy");
+    ASSERT_EQ(tagged.size(), 3u);
+    EXPECT_EQ(tagged.front(), keeper);
+    EXPECT_EQ(tagged[1]->GetScene()->Name(), "CoreLookupAdditive");
+    EXPECT_EQ(tagged.back(), last);
+
+    // Once the first object is gone, the next one by creation order is found, whatever its scene.
+    DestroyImmediate(keeper);
+    EXPECT_EQ(GameObject::Find("Shared"), tagged[1]);
+    EXPECT_EQ(FindObjectOfType<Other>(), first->GetComponent<Other>());
+}
+
 TEST(Layers, NamedLayersAndMasks) {
     World w;
     struct Case {

@@ -175,6 +175,66 @@ TEST_F(TimeTest, ThePhysicsStepIsWritableAndTheDisplayRateKept) {
     EXPECT_FLOAT_EQ(Time::DisplayRefreshRate(), 120.0f);
 }
 
+// Slow motion must not change what one physics step means in real time: a launch speed computed in
+// LateUpdate from the step's real length stays the same at every time scale.
+class SlowMotionProbe : public Behaviour {
+public:
+    std::vector<float> stepDeltas, stepUnscaled, routineUnscaled, lateFixedUnscaled;
+    void Start() override { StartCoroutine(AfterSteps()); }
+    void FixedUpdate() override {
+        stepDeltas.push_back(Time::DeltaTime());
+        stepUnscaled.push_back(Time::UnscaledDeltaTime());
+    }
+    void LateUpdate() override { lateFixedUnscaled.push_back(Time::FixedUnscaledDeltaTime()); }
+
+private:
+    Routine AfterSteps() {
+        for (;;) {
+            co_await WaitForFixedUpdate();
+            routineUnscaled.push_back(Time::UnscaledDeltaTime());
+        }
+    }
+};
+TARN_REGISTER_COMPONENT(SlowMotionProbe);
+
+TEST_F(TimeTest, APhysicsStepsRealLengthFollowsTheTimeScale) {
+    struct Case {
+        float scale, fixedUnscaled;
+    };
+    const Case cases[] = {{1, 0.02f}, {0.5f, 0.04f}, {0.25f, 0.08f}, {2, 0.01f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        world = std::make_unique<World>();
+        auto* probe = Make()->AddComponent<SlowMotionProbe>();
+        Time::SetTimeScale(c.scale);
+        EXPECT_FLOAT_EQ(Time::FixedUnscaledDeltaTime(), c.fixedUnscaled);
+        Step(45);
+        ASSERT_FALSE(probe->stepUnscaled.empty());
+        ASSERT_FALSE(probe->routineUnscaled.empty());
+        for (float d : probe->stepDeltas) EXPECT_FLOAT_EQ(d, 0.02f);
+        for (float d : probe->stepUnscaled) EXPECT_FLOAT_EQ(d, c.fixedUnscaled);
+        for (float d : probe->routineUnscaled) EXPECT_FLOAT_EQ(d, c.fixedUnscaled);
+        for (float d : probe->lateFixedUnscaled) EXPECT_FLOAT_EQ(d, c.fixedUnscaled);
+        EXPECT_NEAR(Time::UnscaledDeltaTime(), kFrame, 1e-6f);  // outside steps: the frame's real delta
+    }
+    // Paused: no step runs, and the length reads as the step itself rather than infinity.
+    Time::SetTimeScale(0);
+    EXPECT_FLOAT_EQ(Time::FixedUnscaledDeltaTime(), 0.02f);
+    Time::SetFixedDeltaTime(0.01f);
+    EXPECT_FLOAT_EQ(Time::FixedUnscaledDeltaTime(), 0.01f);
+}
+
+TEST_F(TimeTest, TheEditorFlagIsHeldByTheWorld) {
+    EXPECT_FALSE(Application::IsEditor());
+    Application::SetIsEditor(true);
+    EXPECT_TRUE(Application::IsEditor());
+    world = std::make_unique<World>();
+    EXPECT_FALSE(Application::IsEditor());
+    Application::SetIsEditor(true);
+    Application::SetIsEditor(false);
+    EXPECT_FALSE(Application::IsEditor());
+}
+
 // Focus and pause reach the components of active objects.
 TEST_F(TimeTest, FocusAndPauseReachActiveComponents) {
     class Watcher : public Behaviour {

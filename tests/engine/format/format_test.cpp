@@ -175,6 +175,40 @@ TEST(Format, Exponent) {
     });
 }
 
+// Vectors, rotations and colours print per component: vectors two decimals, colours three, and an
+// item's format replaces that for every component.
+TEST(Format, VectorsRotationsAndColours) {
+    const Vector3 v(1.09f, 1.09f, 1.09f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ExpectAll({
+        Row("{0}", "(1.09, 1.09, 1.09)", v),
+        Row("{0:F3}", "(1.090, 1.090, 1.090)", v),
+        Row("{0:F0}", "(1, 1, 1)", v),
+        Row("{0:0.0}", "(1.1, 1.1, 1.1)", v),
+        Row("{0}", "(0.50, -2.00)", Vector2(0.5f, -2.0f)),
+        Row("{0}", "(1.00, 2.00, 3.00, 4.00)", Vector4(1, 2, 3, 4)),
+        Row("{0}", "(123456.80, 0.00, -0.01)", Vector3(123456.8f, 0.001f, -0.009f)),
+        Row("{0}", "(NaN, Infinity)", Vector2(nan, std::numeric_limits<float>::infinity())),
+        // x, y, z, w, whatever order glm keeps them in.
+        Row("{0}", "(0.10, 0.20, 0.30, 0.90)", Quat::FromXYZW(0.1f, 0.2f, 0.3f, 0.9f)),
+        Row("{0}", "(0.00, 0.00, 0.00, 1.00)", Quaternion(1, 0, 0, 0)),
+        Row("{0:F4}", "(0.1000, 0.2000, 0.3000, 0.9000)", Quat::FromXYZW(0.1f, 0.2f, 0.3f, 0.9f)),
+        Row("{0}", "RGBA(1.000, 0.500, 0.000, 1.000)", Color(1, 0.5f, 0, 1)),
+        Row("{0:F1}", "RGBA(1.0, 0.5, 0.0, 0.3)", Color(1, 0.5f, 0, 0.25f)),
+        Row("{0}", "RGBA(1.000, 0.000, 0.000, 1.000)", Color32(255, 0, 0, 255)),
+        // In a log line, aligned as one item; a format numbers can't take is copied as written.
+        Row("Hand at {0} moving {1:F1} m/s", "Hand at (0.00, 1.50, -0.25) moving 2.5 m/s",
+            Vector3(0, 1.5f, -0.25f), 2.5f),
+        Row("[{0,14}]", "[  (1.00, 2.00)]", Vector2(1, 2)),
+        Row("[{0,-14}]", "[(1.00, 2.00)  ]", Vector2(1, 2)),
+        Row("{0:D2}", "{0:D2}", v),
+    });
+    EXPECT_EQ(engine::ToString(v), "(1.09, 1.09, 1.09)");
+    EXPECT_EQ(engine::ToString(v, "F1"), "(1.1, 1.1, 1.1)");
+    EXPECT_EQ(engine::ToString(v, "D2"), "(1.09, 1.09, 1.09)");  // unusable for floats: the default instead
+    EXPECT_EQ(engine::ToString(Color::White(), "F0"), "RGBA(1, 1, 1, 1)");
+}
+
 TEST(Format, CustomNumeric) {
     ExpectAll({
         Row("{0:00}", "05", 5),
