@@ -121,27 +121,68 @@ CharacterController::Attempt CharacterController::Slide(const Vector3& start, co
     return a;
 }
 
-CollisionFlags CharacterController::Move(const Vector3& motion) {
-    PhysicsWorld* world = Runtime().world;
-    if (!world || !Runtime().shape || !std::isfinite(Vec3::Dot(motion, motion))) return CollisionFlags::None;
-    if (Vec3::Magnitude(motion) < minMoveDistance) return CollisionFlags::None;
-    world->SyncStandalone(*this);  // a teleport since the last move counts
-    const Vector3 start = WorldCenter();
+CharacterController::Attempt CharacterController::Advance(const Vector3& start, const Vector3& motion) const {
     const Vector3 flat(motion.x, 0.0f, motion.z);
     const bool stepping = stepOffset > 0.0f && Vec3::SqrMagnitude(flat) > 1e-12f && grounded_;
     Attempt a = Slide(start, motion, stepping ? stepOffset : 0.0f);
-    if (stepping && a.landed) {
-        // A step is taken only onto walkable ground no higher than stepOffset above the feet.
-        const auto& cap = static_cast<const btCapsuleShape&>(*Runtime().shape);
-        const float feet = start.y - cap.getHalfHeight() - cap.getRadius() - skinWidth;
-        const bool tooHigh = a.landing.point.y > feet + stepOffset + 1e-3f;
-        if (tooHigh || !Walkable(a.landing, Vec3::Normalized(flat))) a = Slide(start, motion, 0.0f);
+    if (!stepping) return a;
+    // A step is taken only onto walkable ground no higher than stepOffset above the feet.
+    const Vector3 heading = Vec3::Normalized(flat);
+    const auto& cap = static_cast<const btCapsuleShape&>(*Runtime().shape);
+    const float feet = start.y - cap.getHalfHeight() - cap.getRadius() - skinWidth;
+    const bool stepped =
+        a.landed && a.landing.point.y <= feet + stepOffset + 1e-3f && Walkable(a.landing, heading);
+    if (stepped && !HasFlag(a.flags, CollisionFlags::Sides)) return a;
+    // Blocked while raised (a low ceiling): walking on flat may get further.
+    const Attempt level = Slide(start, motion, 0.0f);
+    if (!stepped) return level;
+    const auto progress = [&](const Attempt& x) { return Vec3::Dot(x.position - start, heading); };
+    return progress(level) >= progress(a) - 1e-4f ? level : a;
+}
+
+Vector3 CharacterController::Depenetrate(const Vector3& placed) const {
+    // Out of what it was put into by code, a little at a time so corners resolve too. Dynamic bodies
+    // are the simulation's to push away.
+    constexpr float kClearance = 0.01f;
+    QueryFilter filter;
+    filter.hitTriggers = false;
+    filter.against = this;
+    Vector3 p = placed;
+    for (int i = 0; i < 4; ++i) {
+        const PhysicsWorld::Penetration* deepest = nullptr;
+        const auto found =
+            Runtime().world->Penetrations(*Runtime().shape, ToBt(p, Quaternion(1, 0, 0, 0)), filter);
+        for (const auto& pen : found) {
+            const Rigidbody* body = pen.collider->attachedRigidbody();
+            if (body && !body->isKinematic) continue;
+            if (pen.depth > kTouchTolerance && (!deepest || pen.depth > deepest->depth)) deepest = &pen;
+        }
+        if (!deepest) break;
+        p += deepest->outward * (deepest->depth + kClearance);
     }
-    const Vector3 delta = a.position - start;
-    transform().SetPosition(transform().Position() + delta);
+    return p;
+}
+
+CollisionFlags CharacterController::Move(const Vector3& motion) {
+    PhysicsWorld* world = Runtime().world;
+    if (!world || !std::isfinite(Vec3::Dot(motion, motion))) return CollisionFlags::None;
+    world->SyncPending();  // its own size and teleports, and every other edit since the last step
+    if (!Runtime().shape) return CollisionFlags::None;
+    const Vector3 placed = WorldCenter();
+    const Vector3 start = Depenetrate(placed);
+    if (Vec3::Magnitude(motion) < minMoveDistance) {
+        if (start != placed) {
+            transform().SetPosition(transform().Position() + (start - placed));
+            world->SyncStandalone(*this);
+        }
+        return CollisionFlags::None;
+    }
+    const Attempt a = Advance(start, motion);
+    transform().SetPosition(transform().Position() + (a.position - placed));
     world->SyncStandalone(*this);
+    // Being pushed out is not motion.
     const float dt = Time::DeltaTime();
-    velocity_ = dt > 0.0f ? delta / dt : Vector3(0.0f);
+    velocity_ = dt > 0.0f ? (a.position - start) / dt : Vector3(0.0f);
     flags_ = a.flags;
     grounded_ = HasFlag(a.flags, CollisionFlags::Below);
     ReportHits(a.hits, motion);

@@ -8,7 +8,8 @@ namespace engine {
 
 // An upright capsule moved by code with collide-and-slide. It climbs steps up to stepOffset and
 // slopes up to slopeLimit, raises triggers and pushes against rigidbodies' contacts, but is never
-// moved by the simulation. Writes to its transform always count (teleports).
+// moved by the simulation. Writes to its transform always count (teleports); a move first pushes it
+// out of static or kinematic colliders it was placed in.
 class CharacterController : public Collider {
 public:
     float height = 2.0f;
@@ -34,8 +35,10 @@ public:
 private:
     struct Attempt;
     Attempt Slide(const Vector3& start, const Vector3& motion, float stepUp) const;
+    Attempt Advance(const Vector3& start, const Vector3& motion) const;
     float Sweep(const Vector3& from, const Vector3& dir, float distance, RaycastHit* hit) const;
     bool Walkable(const RaycastHit& hit, const Vector3& heading) const;
+    Vector3 Depenetrate(const Vector3& placed) const;
     void ReportHits(const std::vector<RaycastHit>& hits, const Vector3& motion);
 
     bool grounded_ = false;

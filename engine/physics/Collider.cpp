@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -50,7 +52,9 @@ Bounds Collider::bounds() const {
     Bounds b(WorldCenter(), Vector3(0.0f));
     const btCollisionShape* shape = rt_.shape.get();
     std::unique_ptr<btCollisionShape> temp;
-    if (!shape) {
+    // Edits since the last sync count at once.
+    const bool stale = !(Params() == rt_.applied) || transform().LossyScale() != rt_.appliedScale;
+    if (!shape || stale) {
         temp = MakeShape(Params(), transform().LossyScale());
         shape = temp.get();
     }
@@ -66,21 +70,32 @@ Vector3 Collider::ClosestPoint(const Vector3& position) const {
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    if (rt_.world) rt_.world->SyncPending(const_cast<Collider&>(*this));
     const btCollisionShape* shape = rt_.shape.get();
     if (!shape || !(maxDistance > 0.0f)) return false;
     if (Vec3::SqrMagnitude(ClosestPoint(ray.origin) - ray.origin) < 1e-10f) return false;
     const float length = std::isfinite(maxDistance) ? maxDistance : PhysicsWorld::kMaxQueryDistance;
     const btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));
-    btCollisionWorld::ClosestRayResultCallback cb(from, to);
     btCollisionObject* owner = rt_.object.get();
     if (!owner && rt_.body) owner = rt_.body->Runtime().body.get();
     if (!owner) return false;
-    btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-    btCollisionWorld::rayTestSingle(fromT, toT, owner, shape, ToBt(WorldCenter(), WorldRotation()), cb);
-    if (!cb.hasHit()) return false;
-    hit.point = FromBt(cb.m_hitPointWorld);
-    hit.normal = Vec3::Normalized(FromBt(cb.m_hitNormalWorld));
-    hit.distance = cb.m_closestHitFraction * length;
+    float fraction = 0.0f;
+    if (const auto exact = PhysicsWorld::ExactRay(*this, from, to)) {
+        if (!exact->hit) return false;
+        fraction = exact->fraction;
+        hit.point = FromBt(from.lerp(to, fraction));
+        hit.normal = exact->normal;
+    } else {
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(fromT, toT, owner, shape, PhysicsWorld::ShapePose(*this), cb);
+        if (!cb.hasHit()) return false;
+        fraction = cb.m_closestHitFraction;
+        hit.point = FromBt(cb.m_hitPointWorld);
+        hit.normal = Vec3::Normalized(FromBt(cb.m_hitNormalWorld));
+    }
+    hit.distance = fraction * length;
     hit.collider = const_cast<Collider*>(this);
     hit.rigidbody = rt_.body;
     hit.transform = rt_.body ? &rt_.body->transform() : &transform();

@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/physics/BulletConvert.h"
 
 namespace engine {
@@ -28,25 +30,53 @@ ShapeParams MeshCollider::Params() const {
     return p;
 }
 
+namespace {
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+void MeshCollider::WarnNonFinite(const PhysicsMesh* mesh, size_t dropped) const {
+    if (warnedMesh_ == mesh) return;
+    warnedMesh_ = mesh;
+    Debug::LogWarning(Format("Mesh collider on '{0}': dropped {1} triangles with non-finite vertices.",
+                             gameObject().name, dropped),
+                      this);
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const ShapeParams& p, const Vector3& scale) const {
     const PhysicsMesh* mesh = static_cast<const PhysicsMesh*>(p.mesh);
     if (!mesh || mesh->vertices.empty()) return nullptr;
     const size_t triangles = mesh->indices.size() / 3;
     // Triangle meshes can only be static in Bullet; anything that moves (or a trigger) gets the hull.
-    if (p.convex || p.isTrigger || triangles == 0) {
-        auto hull = std::make_unique<btConvexHullShape>();
-        for (const Vector3& v : mesh->vertices) hull->addPoint(ToBt(v * scale), false);
-        hull->recalcLocalAabb();
-        return hull;
-    }
+    if (p.convex || p.isTrigger || triangles == 0) return MakeHull(*mesh, scale);
     auto data = std::make_shared<MeshData>();
-    for (const Vector3& v : mesh->vertices) data->vertices.push_back(ToBt(v * scale));
-    for (size_t i = 0; i < triangles * 3; ++i) {
-        const int index = mesh->indices[i];
-        data->indices.push_back(index >= 0 && static_cast<size_t>(index) < mesh->vertices.size() ? index : 0);
+    // Bullet's tree must never see a NaN or an infinity: broken corners become the origin and no kept
+    // triangle uses them.
+    for (const Vector3& v : mesh->vertices)
+        data->vertices.push_back(Finite(v * scale) ? ToBt(v * scale) : btVector3(0, 0, 0));
+    const size_t count = mesh->vertices.size();
+    size_t dropped = 0;
+    for (size_t i = 0; i < triangles * 3; i += 3) {
+        int corner[3];
+        bool sound = true;
+        for (size_t k = 0; k < 3; ++k) {
+            const int index = mesh->indices[i + k];
+            corner[k] = index >= 0 && static_cast<size_t>(index) < count ? index : 0;
+            sound = sound && Finite(mesh->vertices[static_cast<size_t>(corner[k])] * scale);
+        }
+        if (!sound) {
+            ++dropped;
+            continue;
+        }
+        data->indices.insert(data->indices.end(), {corner[0], corner[1], corner[2]});
     }
+    if (dropped > 0) WarnNonFinite(mesh, dropped);
+    if (data->indices.empty()) return nullptr;
     btIndexedMesh part;
-    part.m_numTriangles = static_cast<int>(triangles);
+    part.m_numTriangles = static_cast<int>(data->indices.size() / 3);
     part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(data->indices.data());
     part.m_triangleIndexStride = 3 * sizeof(int);
     part.m_numVertices = static_cast<int>(data->vertices.size());
@@ -58,6 +88,22 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const ShapeParams& p, 
     auto shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
     data_ = data;
     return shape;
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::MakeHull(const PhysicsMesh& mesh,
+                                                         const Vector3& scale) const {
+    auto hull = std::make_unique<btConvexHullShape>();
+    size_t dropped = 0;
+    for (const Vector3& v : mesh.vertices) {
+        if (Finite(v * scale))
+            hull->addPoint(ToBt(v * scale), false);
+        else
+            ++dropped;
+    }
+    if (dropped > 0) WarnNonFinite(&mesh, dropped);
+    if (hull->getNumPoints() == 0) return nullptr;
+    hull->recalcLocalAabb();
+    return hull;
 }
 
 }  // namespace engine

@@ -21,7 +21,11 @@ public:
 
 private:
     struct MeshData;
-    mutable std::shared_ptr<MeshData> data_;  // keeps the triangles alive for the shape
+    std::unique_ptr<btCollisionShape> MakeHull(const PhysicsMesh& mesh, const Vector3& scale) const;
+    void WarnNonFinite(const PhysicsMesh* mesh, size_t dropped) const;
+
+    mutable std::shared_ptr<MeshData> data_;           // keeps the triangles alive for the shape
+    mutable const PhysicsMesh* warnedMesh_ = nullptr;  // warned once per mesh
 };
 
 }  // namespace engine

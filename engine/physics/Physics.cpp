@@ -15,6 +15,13 @@ QueryFilter Filter(const PhysicsWorld& w, int layerMask, QueryTriggerInteraction
     return f;
 }
 
+// The current world's physics with every edit so far applied, for a query.
+PhysicsWorld* Synced() {
+    PhysicsWorld* w = PhysicsWorld::Find();
+    if (w) w->SyncPending();
+    return w;
+}
+
 bool First(const std::vector<RaycastHit>& hits, RaycastHit* hit) {
     if (hits.empty()) return false;
     if (hit) *hit = hits.front();
@@ -74,7 +81,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, int layerMask, QTI q) {
-    const PhysicsWorld* w = PhysicsWorld::Find();
+    const PhysicsWorld* w = Synced();
     if (!w) return {};
     return w->RayAll(origin, direction, maxDistance, Filter(*w, layerMask, q));
 }
@@ -104,7 +111,7 @@ bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float ma
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                                float maxDistance, int layerMask, QTI q) {
-    const PhysicsWorld* w = PhysicsWorld::Find();
+    const PhysicsWorld* w = Synced();
     if (!w) return {};
     const btSphereShape sphere(std::max(1e-4f, radius));
     return w->SweepAll(sphere, Quaternion(1, 0, 0, 0), origin, direction, maxDistance,
@@ -114,7 +121,7 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
 bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
                           const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                           QTI q) {
-    const PhysicsWorld* w = PhysicsWorld::Find();
+    const PhysicsWorld* w = Synced();
     if (!w) return false;
     Quaternion rot;
     const auto shape = Capsule(point1, point2, radius, rot);
@@ -125,7 +132,7 @@ bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float ra
 bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                       RaycastHit& hit, const Quaternion& orientation, float maxDistance, int layerMask,
                       QTI q) {
-    const PhysicsWorld* w = PhysicsWorld::Find();
+    const PhysicsWorld* w = Synced();
     if (!w) return false;
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-4f))));
     box.setMargin(std::min(0.04f, glm::compMin(glm::abs(halfExtents)) * 0.5f + 1e-5f));
@@ -134,7 +141,7 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask, QTI q) {
-    const PhysicsWorld* w = PhysicsWorld::Find();
+    const PhysicsWorld* w = Synced();
     if (!w) return {};
     const btSphereShape sphere(std::max(1e-4f, radius));
     return w->Overlap(sphere, ToBt(position, Quaternion(1, 0, 0, 0)), Filter(*w, layerMask, q));
@@ -142,7 +149,7 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, int layerMask, QTI q) {
-    const PhysicsWorld* w = PhysicsWorld::Find();
+    const PhysicsWorld* w = Synced();
     if (!w) return {};
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-4f))));
     box.setMargin(std::min(0.04f, glm::compMin(glm::abs(halfExtents)) * 0.5f + 1e-5f));
@@ -151,7 +158,7 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
 
 std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                int layerMask, QTI q) {
-    const PhysicsWorld* w = PhysicsWorld::Find();
+    const PhysicsWorld* w = Synced();
     if (!w) return {};
     Quaternion rot;
     const auto shape = Capsule(point0, point1, radius, rot);

@@ -46,19 +46,105 @@ struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-struct OverlapHits : btCollisionWorld::ContactResultCallback {
+struct ContactHit {
+    const btCollisionObject* object;
+    int child;
+    btVector3 outward;  // for the probe
+    float distance;
+};
+
+struct ContactHits : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
-    std::vector<std::pair<const btCollisionObject*, int>> hits;
-    explicit OverlapHits(const btCollisionObject* s) : self(s) {}
+    float within;
+    std::vector<ContactHit> hits;
+    ContactHits(const btCollisionObject* s, float w) : self(s), within(w) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
-        if (cp.getDistance() > 0.0f) return 0;
+        if (cp.getDistance() > within) return 0;
+        // The normal points towards the first object the callback is given.
         const bool firstIsOther = w0->getCollisionObject() != self;
-        hits.emplace_back(firstIsOther ? w0->getCollisionObject() : w1->getCollisionObject(),
-                          firstIsOther ? index0 : index1);
+        hits.push_back({firstIsOther ? w0->getCollisionObject() : w1->getCollisionObject(),
+                        firstIsOther ? index0 : index1,
+                        firstIsOther ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB, cp.getDistance()});
         return 0;
     }
 };
+
+std::vector<ContactHit> ContactTest(const btDiscreteDynamicsWorld& world, const btCollisionShape& shape,
+                                    const btTransform& pose, float within) {
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(pose);
+    ContactHits cb(&probe, within);
+    const_cast<btDiscreteDynamicsWorld&>(world).contactTest(&probe, cb);
+    return std::move(cb.hits);
+}
+
+// Ray pieces in the shape's frame, in double: the crossing must be exact near the surface.
+using D3 = glm::dvec3;
+
+struct Crossing {
+    double t = 2.0;
+    D3 normal{0.0};
+};
+
+// Entry of o + t d into a sphere; none when it starts inside.
+void CrossSphere(const D3& o, const D3& d, const D3& centre, double r, Crossing& best) {
+    const D3 rel = o - centre;
+    const double a = glm::dot(d, d), b = glm::dot(rel, d), c = glm::dot(rel, rel) - r * r;
+    const double disc = b * b - a * c;
+    if (c <= 0.0 || a <= 0.0 || disc < 0.0) return;
+    const double t = (-b - std::sqrt(disc)) / a;
+    if (t < 0.0 || t >= best.t) return;
+    best.t = t;
+    best.normal = (rel + d * t) / r;
+}
+
+void CrossBox(const D3& o, const D3& d, const D3& half, Crossing& best) {
+    double enter = -1e300, exit = 1e300;
+    D3 normal(0.0);
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0.0) {
+            if (std::abs(o[i]) > half[i]) return;
+            continue;
+        }
+        double nearT = (-half[i] - o[i]) / d[i], farT = (half[i] - o[i]) / d[i];
+        double side = -1.0;
+        if (nearT > farT) {
+            std::swap(nearT, farT);
+            side = 1.0;
+        }
+        if (nearT > enter) {
+            enter = nearT;
+            normal = D3(0.0);
+            normal[i] = side;
+        }
+        exit = std::min(exit, farT);
+    }
+    if (enter < 0.0 || enter > exit || enter >= best.t) return;
+    best.t = enter;
+    best.normal = normal;
+}
+
+void CrossCapsule(const D3& o, const D3& d, int axis, double r, double half, Crossing& best) {
+    D3 centre(0.0);
+    centre[axis] = half;
+    CrossSphere(o, d, centre, r, best);
+    CrossSphere(o, d, -centre, r, best);
+    D3 po = o, pd = d;
+    po[axis] = pd[axis] = 0.0;
+    const double a = glm::dot(pd, pd), b = glm::dot(po, pd), c = glm::dot(po, po) - r * r;
+    const double disc = b * b - a * c;
+    if (c <= 0.0 || a <= 0.0 || disc < 0.0) return;
+    const double t = (-b - std::sqrt(disc)) / a;
+    if (t < 0.0 || t >= best.t || std::abs(o[axis] + d[axis] * t) > half) return;
+    best.t = t;
+    best.normal = (po + pd * t) / r;
+}
+
+D3 ToD(const btVector3& v) {
+    return D3(v.x(), v.y(), v.z());
+}
 
 RaycastHit MakeHit(Collider* c, const btVector3& point, const btVector3& normal, float distance) {
     RaycastHit h;
@@ -89,6 +175,44 @@ bool Finite(const Vector3& v) {
 
 }  // namespace
 
+btTransform PhysicsWorld::ShapePose(const Collider& c) {
+    const ColliderRuntime& rt = c.Runtime();
+    if (rt.object) return rt.object->getWorldTransform();
+    if (rt.body && rt.body->Runtime().body)
+        return rt.body->Runtime().body->getWorldTransform() * ToBt(rt.localPosition, rt.localRotation);
+    return ToBt(c.WorldCenter(), c.WorldRotation());
+}
+
+std::optional<PhysicsWorld::RayCrossing> PhysicsWorld::ExactRay(const Collider& c, const btVector3& from,
+                                                                const btVector3& to) {
+    const btCollisionShape* shape = c.Runtime().shape.get();
+    if (!shape) return std::nullopt;
+    const int type = shape->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+        return std::nullopt;
+    const btTransform pose = ShapePose(c);
+    const btMatrix3x3 basis = pose.getBasis();
+    const D3 o = ToD(basis.transpose() * (from - pose.getOrigin()));
+    const D3 d = ToD(basis.transpose() * (to - from));
+    Crossing best;
+    if (type == BOX_SHAPE_PROXYTYPE) {
+        CrossBox(o, d, ToD(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()), best);
+    } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+        CrossSphere(o, d, D3(0.0), static_cast<const btSphereShape*>(shape)->getRadius(), best);
+    } else {
+        const auto* cap = static_cast<const btCapsuleShape*>(shape);
+        CrossCapsule(o, d, cap->getUpAxis(), cap->getRadius(), cap->getHalfHeight(), best);
+    }
+    RayCrossing out;
+    if (best.t > 1.0) return out;
+    out.hit = true;
+    out.fraction = static_cast<float>(best.t);
+    const btVector3 n(static_cast<btScalar>(best.normal.x), static_cast<btScalar>(best.normal.y),
+                      static_cast<btScalar>(best.normal.z));
+    out.normal = Vec3::Normalized(FromBt(basis * n));
+    return out;
+}
+
 bool PhysicsWorld::Accepts(const Collider& c, const QueryFilter& f) const {
     if (!((static_cast<unsigned>(f.layerMask) >> (c.gameObject().layer & 31)) & 1u)) return false;
     if (c.Runtime().applied.isTrigger && !f.hitTriggers) return false;
@@ -111,6 +235,12 @@ std::vector<RaycastHit> PhysicsWorld::RayAll(const Vector3& origin, const Vector
     for (const RawHit& h : cb.hits) {
         Collider* c = ResolveCollider(h.object, h.child);
         if (!c || !Accepts(*c, filter) || Encloses(*c, origin)) continue;
+        if (const auto exact = ExactRay(*c, from, to)) {
+            if (exact->hit)
+                out.push_back(MakeHit(c, from.lerp(to, exact->fraction), ToBt(exact->normal),
+                                      exact->fraction * length));
+            continue;
+        }
         out.push_back(MakeHit(c, h.point, h.normal, h.fraction * length));
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
@@ -126,7 +256,7 @@ std::vector<RaycastHit> PhysicsWorld::SweepAll(const btConvexShape& shape, const
         return out;
     const Vector3 dir = Vec3::Normalized(direction);
     const btTransform from = ToBt(origin, rotation), to = ToBt(origin + dir * length, rotation);
-    const std::vector<Collider*> atStart = Overlap(shape, from, filter);
+    const std::vector<Collider*> atStart = Overlap(shape, from, filter, -kTouchTolerance);
     AllSweepHits cb;
     dynamics_->convexSweepTest(&shape, from, to, cb, 0.0f);
     for (const RawHit& h : cb.hits) {
@@ -140,17 +270,24 @@ std::vector<RaycastHit> PhysicsWorld::SweepAll(const btConvexShape& shape, const
 }
 
 std::vector<Collider*> PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& pose,
-                                             const QueryFilter& filter) const {
-    btCollisionObject probe;
-    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
-    probe.setWorldTransform(pose);
-    OverlapHits cb(&probe);
-    const_cast<btDiscreteDynamicsWorld&>(*dynamics_).contactTest(&probe, cb);
+                                             const QueryFilter& filter, float within) const {
     std::vector<Collider*> out;
-    for (const auto& [object, child] : cb.hits) {
-        Collider* c = ResolveCollider(object, child);
+    for (const ContactHit& h : ContactTest(*dynamics_, shape, pose, within)) {
+        Collider* c = ResolveCollider(h.object, h.child);
         if (!c || !Accepts(*c, filter)) continue;
         if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<PhysicsWorld::Penetration> PhysicsWorld::Penetrations(const btCollisionShape& shape,
+                                                                  const btTransform& pose,
+                                                                  const QueryFilter& filter) const {
+    std::vector<Penetration> out;
+    for (const ContactHit& h : ContactTest(*dynamics_, shape, pose, 0.0f)) {
+        Collider* c = ResolveCollider(h.object, h.child);
+        if (!c || !Accepts(*c, filter) || h.distance >= 0.0f || h.outward.length2() < 1e-12f) continue;
+        out.push_back({c, Vec3::Normalized(FromBt(h.outward)), -h.distance});
     }
     return out;
 }

@@ -374,11 +374,29 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
 
 void PhysicsWorld::SyncColliders() {
     std::vector<Collider*> reregister;
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i], reregister);
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        // Runs before every query: the common case, nothing changed, must stay cheap.
+        Collider& c = *colliders_[i];
+        const ColliderRuntime& rt = c.Runtime();
+        const GameObject& g = c.gameObject();
+        if (g.transform().Version() == rt.seenVersion && g.layer == rt.appliedLayer &&
+            c.Params() == rt.applied)
+            continue;
+        SyncCollider(c, reregister);
+    }
     for (Collider* c : reregister) {
         RemoveCollider(*c);
         AddCollider(*c);
     }
+}
+
+void PhysicsWorld::SyncPending(Collider& c) {
+    if (c.Runtime().world != this) return;
+    std::vector<Collider*> reregister;
+    SyncCollider(c, reregister);
+    if (reregister.empty()) return;
+    RemoveCollider(c);
+    AddCollider(c);
 }
 
 void PhysicsWorld::SyncCollider(Collider& c, std::vector<Collider*>& reregister) {

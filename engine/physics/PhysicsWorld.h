@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -31,6 +32,10 @@ constexpr int Character = 8;
 // Tags in btCollisionObject::getUserIndex(): what the user pointer points to.
 constexpr int kColliderTag = 0x7a11;
 constexpr int kBodyTag = 0x7a12;
+
+// How far a shape may sink into a collider and still only touch it: sweeps stop at what they touch
+// and pass out of what they start inside.
+constexpr float kTouchTolerance = 1e-3f;
 
 // What a query may hit.
 struct QueryFilter {
@@ -94,16 +99,40 @@ public:
 
     // Puts the character capsule's object where its transform says.
     void SyncStandalone(Collider& c);
+    // Brings every collider edit and static move since the last sync to Bullet. Public queries call
+    // it first; the ones below read Bullet as it is.
+    void SyncPending() { SyncColliders(); }
+    void SyncPending(Collider& c);  // that collider only
+
+    // Where a collider's shape sits in the world, as Bullet has it.
+    static btTransform ShapePose(const Collider& c);
+    // The exact crossing of the segment from-to with a box, sphere or capsule collider (Bullet's
+    // casts stop up to a millimetre short). Empty for other shapes.
+    struct RayCrossing {
+        bool hit = false;
+        float fraction = 0.0f;
+        Vector3 normal{0.0f};
+    };
+    static std::optional<RayCrossing> ExactRay(const Collider& c, const btVector3& from, const btVector3& to);
 
     // Queries, nearest hit first. A ray that starts inside a collider does not hit it; a sweep
-    // ignores what overlaps its start.
+    // ignores what overlaps its start by more than kTouchTolerance.
     std::vector<RaycastHit> RayAll(const Vector3& origin, const Vector3& direction, float distance,
                                    const QueryFilter& filter) const;
     std::vector<RaycastHit> SweepAll(const btConvexShape& shape, const Quaternion& rotation,
                                      const Vector3& origin, const Vector3& direction, float distance,
                                      const QueryFilter& filter) const;
     std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose,
-                                   const QueryFilter& filter) const;
+                                   const QueryFilter& filter, float within = 0.0f) const;
+    // Overlap counts contacts up to within apart (negative: only that deep or deeper).
+    // What the shape sinks into, with the way out for the shape (unit) and how deep it is.
+    struct Penetration {
+        Collider* collider = nullptr;
+        Vector3 outward{0.0f};
+        float depth = 0.0f;
+    };
+    std::vector<Penetration> Penetrations(const btCollisionShape& shape, const btTransform& pose,
+                                          const QueryFilter& filter) const;
     bool Accepts(const Collider& c, const QueryFilter& filter) const;
 
 private:

@@ -1,3 +1,6 @@
+#include <functional>
+
+#include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsTest.h"
 
 namespace tarn::test {
@@ -136,6 +139,125 @@ TEST_F(CharacterControllerTest, RaisesTriggersAndMeetsRigidbodies) {
     Walk(cc, Vector3(0), 1.0f);
     EXPECT_EQ(crateLog->Count("CollisionEnter:Player"), 1);
     EXPECT_GT(crate->transform().Position().y, 2.0f);  // resting on the player's head
+}
+
+TEST_F(CharacterControllerTest, MovesWithItsCurrentSizeAtOnce) {
+    // A bar 1.3 m up across the path and a wall to the left: what gets through depends on the size
+    // set just before the move, with no physics step in between.
+    struct Case {
+        const char* what;
+        float height, radius, centerY;
+        Vector3 motion;
+        float expectX, expectZ;
+    } cases[] = {
+        {"crouched under the bar", 1.0f, 0.45f, 0.5f, {0, 0, 2}, 0.0f, 2.0f},
+        {"thinner along the wall", 1.4f, 0.2f, 0.7f, {-1, 0, 0}, -1.0f, 0.0f},
+        {"taller, stopped by the bar", 2.0f, 0.5f, 1.0f, {0, 0, 2}, 0.0f, 1.4f - 0.5f - 0.08f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* floor = Floor();
+        GameObject* bar = Box("Bar", Vector3(0, 1.55f, 1.5f), Vector3(10, 0.5f, 0.2f), false);
+        GameObject* wall = Box("Wall", Vector3(-1.5f, 1, 0), Vector3(0.2f, 2, 10), false);
+        CharacterController* cc = Player(Vector3(0, 0.05f, 0));
+        cc->height = 1.4f;
+        cc->radius = 0.45f;
+        cc->center = Vector3(0, 0.7f, 0);
+        Walk(cc, Vector3(0), 0.2f);
+        cc->height = c.height;
+        cc->radius = c.radius;
+        cc->center = Vector3(0, c.centerY, 0);
+        EXPECT_NEAR(cc->bounds().extents.y, c.height * 0.5f, 1e-3f);
+        EXPECT_NEAR(cc->bounds().extents.x, c.radius, 1e-3f);
+        cc->Move(c.motion);
+        const Vector3 p = cc->transform().Position();
+        EXPECT_NEAR(p.x, c.expectX, 0.03f);
+        EXPECT_NEAR(p.z, c.expectZ, 0.03f);
+        DestroyImmediate(&cc->gameObject());
+        DestroyImmediate(wall);
+        DestroyImmediate(bar);
+        DestroyImmediate(floor);
+    }
+}
+
+TEST_F(CharacterControllerTest, LandsOnThinFloorsHoweverTheirSizeIsGiven) {
+    // A 0.1 m slab with its top at y = 0, made by the collider's size or by the object's scale; the
+    // capsule starts on it or above it and moves down in the same frame.
+    struct Case {
+        float above, fallSpeed;
+    } cases[] = {{0.0f, 0.0f}, {0.05f, 0.0f}, {0.2f, 30.0f}};
+    for (const bool scaled : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(scaled ? "scaled " : "sized ") + std::to_string(c.above));
+            GameObject* slab = Make("Slab");
+            slab->transform().SetPosition(Vector3(0, -0.05f, 0));
+            if (scaled) slab->transform().SetLocalScale(Vector3(10, 0.1f, 10));
+            auto* box = slab->AddComponent<BoxCollider>();
+            if (!scaled) box->size = Vector3(10, 0.1f, 10);
+            CharacterController* cc = Player(Vector3(0, c.above, 0));
+            Walk(cc, Vector3(0.5f, -c.fallSpeed, 0), 1.0f);
+            EXPECT_TRUE(cc->isGrounded());
+            EXPECT_NEAR(cc->transform().Position().y, 0.0f, cc->skinWidth + 0.01f);
+            DestroyImmediate(&cc->gameObject());
+            DestroyImmediate(slab);
+        }
+}
+
+TEST_F(CharacterControllerTest, PushesItselfOutOfWhatItWasPlacedIn) {
+    // Ground with its top at y = 0 and a wall whose face is at x = 1.
+    struct Ground {
+        const char* what;
+        std::function<GameObject*()> make;
+    };
+    const Ground grounds[] = {
+        {"box", [this] { return Floor(); }},
+        {"mesh",
+         [this] {
+             GameObject* g = Make("Floor");
+             auto mesh = std::make_shared<PhysicsMesh>();
+             mesh->vertices = {{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}};
+             mesh->indices = {0, 2, 1, 0, 3, 2};
+             g->AddComponent<MeshCollider>()->sharedMesh = mesh;
+             return g;
+         }},
+        {"kinematic body of two boxes",
+         [this] {
+             GameObject* g = Make("Floor");
+             for (const float x : {-10.0f, 10.0f}) {
+                 GameObject* part = Make("Part", &g->transform());
+                 part->transform().SetPosition(Vector3(x, -0.5f, 0));
+                 part->AddComponent<BoxCollider>()->size = Vector3(20, 1, 20);
+             }
+             g->AddComponent<Rigidbody>()->isKinematic = true;
+             return g;
+         }},
+    };
+    struct Case {
+        const char* what;
+        Vector3 feet, motion;
+        Vector3 expect;  // feet afterwards, give or take the skin
+    } cases[] = {
+        {"sunk into the ground", {0.3f, -0.3f, 0}, {0, -0.05f, 0}, {0.3f, 0, 0}},
+        {"sunk deep, moving sideways", {0.3f, -0.45f, 0}, {0.1f, -0.05f, 0}, {0.4f, 0, 0}},
+        {"into a wall", {0.8f, 0.05f, 0}, {0, -0.05f, 0}, {0.5f, 0, 0}},
+        {"into the wall and the ground", {0.7f, -0.2f, 0}, {0, -0.05f, 0}, {0.5f, 0, 0}},
+    };
+    for (const Ground& ground : grounds)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(ground.what) + ": " + c.what);
+            GameObject* floor = ground.make();
+            GameObject* wall = Box("Wall", Vector3(1.5f, 1, 0), Vector3(1, 2, 10), false);
+            CharacterController* cc = Player(c.feet);
+            cc->Move(c.motion);
+            const Vector3 p = cc->transform().Position();
+            EXPECT_NEAR(p.x, c.expect.x, 0.03f);
+            EXPECT_NEAR(p.y, c.expect.y, cc->skinWidth + 0.02f);
+            EXPECT_GE(p.y, -1e-3f);
+            EXPECT_TRUE(cc->isGrounded());
+            DestroyImmediate(&cc->gameObject());
+            DestroyImmediate(wall);
+            DestroyImmediate(floor);
+        }
 }
 
 }  // namespace

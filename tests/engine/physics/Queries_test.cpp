@@ -1,5 +1,7 @@
+#include <functional>
 #include <limits>
 
+#include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsTest.h"
 
 namespace tarn::test {
@@ -114,7 +116,7 @@ TEST_F(QueriesTest, ColliderGeometryFollowsScaleAndCenter) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vector3(10, 10, 0), Vector3(0, -1, 0), hit));
     EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
-    sphere->radius = 1.0f;  // edits reach the simulation at the next step
+    sphere->radius = 1.0f;
     Steps(1);
     ASSERT_TRUE(Physics::Raycast(Vector3(10, 10, 0), Vector3(0, -1, 0), hit));
     EXPECT_NEAR(hit.point.y, 4.0f, 1e-3f);
@@ -145,6 +147,133 @@ TEST_F(QueriesTest, NonFiniteRaysAndReachesHitNothing) {
     }
     // An unbounded reach is still a reach.
     EXPECT_TRUE(Physics::Raycast(Vector3(0, 0, -1), Vector3(0, 0, 1), inf, ~0));
+}
+
+TEST_F(QueriesTest, EditsReachQueriesInTheSameFrame) {
+    // A 1 m box at x = 20 (top at y = 0.5); each edit covers x = 21.5 or hides the box, and the very
+    // next query must see it.
+    struct Case {
+        const char* what;
+        bool hasBox, kinematic;
+        std::function<void(GameObject&)> edit;
+        float probeX;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"added and sized", false, false,
+         [](GameObject& g) { g.AddComponent<BoxCollider>()->size = Vector3(4, 1, 1); }, 21.5f, true},
+        {"resized", true, false,
+         [](GameObject& g) { g.GetComponent<BoxCollider>()->size = Vector3(4, 1, 1); }, 21.5f, true},
+        {"recentred", true, false,
+         [](GameObject& g) { g.GetComponent<BoxCollider>()->center = Vector3(1.5f, 0, 0); }, 21.5f, true},
+        {"moved", true, false, [](GameObject& g) { g.transform().SetPosition(Vector3(21.5f, 0, 0)); }, 21.5f,
+         true},
+        {"scaled", true, false, [](GameObject& g) { g.transform().SetLocalScale(Vector3(4, 1, 1)); }, 21.5f,
+         true},
+        {"resized on a kinematic body", true, true,
+         [](GameObject& g) { g.GetComponent<BoxCollider>()->size = Vector3(4, 1, 1); }, 21.5f, true},
+        {"turned into a trigger", true, false,
+         [](GameObject& g) { g.GetComponent<BoxCollider>()->isTrigger = true; }, 20.0f, false},
+        {"put on an unseen layer", true, false, [](GameObject& g) { g.layer = 2; }, 20.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* g = Make("Edited");
+        g->transform().SetPosition(Vector3(20, 0, 0));
+        if (c.hasBox) g->AddComponent<BoxCollider>();
+        if (c.kinematic) g->AddComponent<Rigidbody>()->isKinematic = true;
+        Steps(1);
+        c.edit(*g);
+        const Vector3 above(c.probeX, 5, 0), at(c.probeX, 0.4f, 0);
+        const auto ignore = QueryTriggerInteraction::Ignore;
+        const int mask = LayerMask::DefaultRaycastLayers;
+        RaycastHit hit;
+        EXPECT_EQ(Physics::Raycast(above, Vector3(0, -1, 0), hit, 10, mask, ignore), c.hits);
+        if (c.hits) {
+            EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+        }
+        EXPECT_EQ(Physics::SphereCast(above, 0.05f, Vector3(0, -1, 0), hit, 10, mask, ignore), c.hits);
+        EXPECT_EQ(!Physics::OverlapSphere(at, 0.05f, mask, ignore).empty(), c.hits);
+        if (auto* box = g->GetComponent<BoxCollider>(); box && c.hits) {
+            EXPECT_TRUE(box->Raycast(Ray(above, Vector3(0, -1, 0)), hit, 10));
+        }
+        DestroyImmediate(g);
+    }
+}
+
+TEST_F(QueriesTest, RaysFromJustOutsideASurfaceReportTheTrueDistance) {
+    // Surfaces at y = 0 (and a wall face at x = 40.5), rays from a little way off.
+    Box("Slab", Vector3(30, -0.5f, 0), Vector3(10, 1, 10), false);
+    Box("Face", Vector3(41, 5, 0), Vector3(1, 10, 10), false);
+    const Quaternion tilt = Quat::Euler(0, 20, 30);
+    Box("Tilted", Vector3(80, 0, 0), Vector3(2), false)->transform().SetRotation(tilt);
+    GameObject* ball = Make("Ball");
+    ball->transform().SetPosition(Vector3(50, -0.5f, 0));
+    ball->AddComponent<SphereCollider>();
+    GameObject* pill = Make("Pill");
+    pill->transform().SetPosition(Vector3(60, -1, 0));
+    pill->AddComponent<CapsuleCollider>();
+    Steps(1);
+    struct Target {
+        const char* name;
+        Vector3 surface, outward;
+    } targets[] = {
+        {"Slab", {30, 0, 0}, {0, 1, 0}},
+        {"Face", {40.5f, 2, 1}, {-1, 0, 0}},
+        {"Ball", {50, 0, 0}, {0, 1, 0}},
+        {"Pill", {60, 0, 0}, {0, 1, 0}},
+        {"Tilted", Vector3(80, 0, 0) + tilt * Vector3(0.3f, 1, -0.2f), tilt * Vector3(0, 1, 0)},
+    };
+    for (const Target& t : targets)
+        for (const float gap : {2e-3f, 1e-3f, 5e-4f, 1e-4f, 0.3f}) {
+            SCOPED_TRACE(std::string(t.name) + " " + std::to_string(gap));
+            const Vector3 origin = t.surface + t.outward * gap;
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(origin, -t.outward, hit, 10));
+            EXPECT_EQ(Name(hit), t.name);
+            EXPECT_NEAR(hit.distance, gap, 2e-5f);
+            EXPECT_NEAR(Vec3::Distance(hit.point, t.surface), 0.0f, 2e-5f);
+            EXPECT_GT(Vec3::Dot(hit.normal, t.outward), 0.999f);
+            auto* own = GameObject::Find(t.name)->GetComponent<Collider>();
+            hit = {};
+            EXPECT_TRUE(own->Raycast(Ray(origin, -t.outward), hit, 10));
+            EXPECT_NEAR(hit.distance, gap, 2e-5f);
+            // Just inside it the ray does not hit it.
+            const Vector3 inside = t.surface - t.outward * gap;
+            for (const RaycastHit& h : Physics::RaycastAll(inside, -t.outward, 0.05f))
+                EXPECT_NE(Name(h), t.name);
+        }
+}
+
+TEST_F(QueriesTest, NonFiniteMeshCornersAreDroppedWithOneWarning) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    auto mesh = std::make_shared<PhysicsMesh>();
+    // A 2 m square at y = 0 and two broken triangles.
+    mesh->vertices = {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}, {nan, 0, 0}, {1, inf, 1}};
+    mesh->indices = {0, 2, 1, 0, 3, 2, 0, 4, 1, 3, 5, 2};
+    for (const bool convex : {false, true}) {
+        SCOPED_TRACE(convex ? "convex" : "triangles");
+        log.Clear();
+        GameObject* g = Make("Broken");
+        g->transform().SetPosition(Vector3(70, 0, 0));
+        auto* mc = g->AddComponent<MeshCollider>();
+        mc->convex = convex;
+        mc->sharedMesh = mesh;
+        Steps(1);
+        const Bounds b = mc->bounds();
+        const float corners = b.Min().x + b.Min().y + b.Min().z + b.Max().x + b.Max().y + b.Max().z;
+        EXPECT_TRUE(std::isfinite(corners));
+        EXPECT_NEAR(b.Max().x, 72.0f, 0.1f);  // a hull has a margin
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(71, 1, 1), Vector3(0, -1, 0), hit, 5));
+        EXPECT_NEAR(hit.distance, 1.0f, 0.05f);
+        g->transform().SetLocalScale(Vector3(2));  // a rebuild does not warn again
+        Steps(1);
+        EXPECT_TRUE(Physics::Raycast(Vector3(73, 1, 1), Vector3(0, -1, 0), hit, 5));
+        EXPECT_EQ(log.Matching("non-finite").size(), 1u);
+        DestroyImmediate(g);
+    }
 }
 
 }  // namespace
