@@ -8,7 +8,7 @@ namespace tarn {
 struct AppOptions {
     std::string scene;
     std::string inputFile;
-    int frames = 0;              // 0: run on the real clock until the game quits
+    int frames = 0;             // 0: run on the real clock until the game quits
     float step = 1.0f / 90.0f;  // fixed step of --frames and --input runs
     bool help = false;
 };

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
         std::cout << tarn::Usage();
         return 0;
     }
-    const std::string scene = options->scene.empty() ? engine::SceneManager::FirstSceneName() : options->scene;
+    const std::string scene =
+        options->scene.empty() ? engine::SceneManager::FirstSceneName() : options->scene;
     if (!engine::SceneManager::HasScene(scene)) {
         std::cerr << "tarn: no scene named '" << scene << "'. Scenes:";
         for (const auto& n : engine::SceneManager::SceneNames()) std::cerr << " \"" << n << "\"";

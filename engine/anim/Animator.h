@@ -10,8 +10,8 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Avatar.h"
-#include "engine/core/Fresh.h"
 #include "engine/anim/HumanBodyBones.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/Fresh.h"
 #include "engine/anim/Rig.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 
 namespace engine {

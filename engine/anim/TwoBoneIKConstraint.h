@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Fresh.h"
 #include "engine/anim/TwoBoneIK.h"
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 
 namespace engine {

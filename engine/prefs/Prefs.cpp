@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-void Warn(const std::string& message) { Debug::LogWarning(message); }
+void Warn(const std::string& message) {
+    Debug::LogWarning(message);
+}
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);

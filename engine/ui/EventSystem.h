@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/core/Fresh.h"
+#include "engine/core/World.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
 

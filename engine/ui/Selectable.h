@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/core/Fresh.h"
 
 namespace engine {
 

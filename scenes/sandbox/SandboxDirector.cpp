@@ -9,7 +9,9 @@ using namespace engine;
 TARN_REGISTER_COMPONENT(SandboxSpinner);
 TARN_REGISTER_COMPONENT(SandboxDirector);
 
-void SandboxSpinner::Update() { transform().Rotate(Vector3(0, DegreesPerSecond * Time::DeltaTime(), 0)); }
+void SandboxSpinner::Update() {
+    transform().Rotate(Vector3(0, DegreesPerSecond * Time::DeltaTime(), 0));
+}
 
 void SandboxDirector::Start() {
     const int runs = Prefs::GetInt("SandboxRuns", 0) + 1;

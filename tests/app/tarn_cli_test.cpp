@@ -34,7 +34,8 @@ RunResult RunTarn(const std::string& args) {
 TEST(TarnCli, SandboxRunsNarratesAndQuitsCleanly) {
     const RunResult r = RunTarn("--frames 400");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("[SANDBOX] Run 1 of the sandbox on this machine."), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[SANDBOX] Run 1 of the sandbox on this machine."), std::string::npos)
+        << r.output;
     EXPECT_NE(r.output.find("[SANDBOX] 1.0 s: spinner at 91 degrees."), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("[SANDBOX] Done, quitting."), std::string::npos) << r.output;
 }
