@@ -60,6 +60,65 @@ void ConfigurableJoint::Configure(btGeneric6DofSpring2Constraint& c) const {
     for (int i = 0; i < 6; ++i) c.enableSpring(i, false);
 }
 
+namespace {
+
+// The nearest value inside an axis' range; free axes keep theirs.
+float Clamped(float value, ConfigurableJointMotion m, float lo, float hi) {
+    if (m == ConfigurableJointMotion::Locked) return 0.0f;
+    if (m == ConfigurableJointMotion::Limited) return std::clamp(value, std::min(lo, hi), std::max(lo, hi));
+    return value;
+}
+
+// Moves a body rigidly by the world motion m, as Bullet and the transform see it.
+void MoveBody(PhysicsWorld& world, Rigidbody& body, const btTransform& m) {
+    const btTransform t = m * body.Runtime().body->getWorldTransform();
+    const Quaternion rotation = FromBt(t.getRotation());
+    world.PlaceBody(body, FromBt(t.getOrigin()) - rotation * body.Runtime().com, rotation);
+}
+
+}  // namespace
+
+btTransform ConfigurableJoint::Limited(const btTransform& frame, const btTransform& connectedFrame) const {
+    // Angles as Bullet measures them against the limits: this = connected * Rx * Ry * Rz.
+    const btMatrix3x3 r = connectedFrame.getBasis().transpose() * frame.getBasis();
+    btVector3 xyz;
+    xyz[0] = std::atan2(-r[1][2], r[2][2]);
+    xyz[1] = std::asin(std::clamp(r[0][2], btScalar(-1), btScalar(1)));
+    xyz[2] = std::atan2(-r[0][1], r[0][0]);
+    const float ly = std::abs(angularYLimit.limit) * Mathf::Deg2Rad;
+    const float lz = std::abs(angularZLimit.limit) * Mathf::Deg2Rad;
+    const btScalar ax = Clamped(xyz[0], angularXMotion, lowAngularXLimit.limit * Mathf::Deg2Rad,
+                                highAngularXLimit.limit * Mathf::Deg2Rad);
+    const btScalar ay = Clamped(xyz[1], angularYMotion, -ly, ly);
+    const btScalar az = Clamped(xyz[2], angularZMotion, -lz, lz);
+    const btQuaternion back = btQuaternion(btVector3(1, 0, 0), ax) * btQuaternion(btVector3(0, 1, 0), ay) *
+                              btQuaternion(btVector3(0, 0, 1), az);
+    const btVector3 d = frame.getBasis().transpose() * (connectedFrame.getOrigin() - frame.getOrigin());
+    const float l = std::abs(linearLimit.limit);
+    const btVector3 clamped(Clamped(d.x(), xMotion, -l, l), Clamped(d.y(), yMotion, -l, l),
+                            Clamped(d.z(), zMotion, -l, l));
+    return btTransform(frame.getRotation() * back.inverse(), frame.getOrigin() + frame.getBasis() * clamped);
+}
+
+void ConfigurableJoint::Project(PhysicsWorld& world) {
+    if (projectionMode != JointProjectionMode::PositionAndRotation || !Body() || !Constraint()) return;
+    btGeneric6DofSpring2Constraint& c = *Constraint();
+    c.calculateTransforms();
+    const btTransform& ta = c.getCalculatedTransformA();
+    const btTransform& tb = c.getCalculatedTransformB();
+    const btTransform allowed = Limited(ta, tb);
+    const float drift = (allowed.getOrigin() - tb.getOrigin()).length();
+    const float turn = allowed.getRotation().angleShortestPath(tb.getRotation()) * Mathf::Rad2Deg;
+    if (!(drift > std::max(0.0f, projectionDistance)) && !(turn > std::max(0.0f, projectionAngle))) return;
+    // The connected body goes back; against the world or a kinematic body, this one does.
+    const btTransform motion = allowed * tb.inverse();
+    Rigidbody* b = Connected();
+    if (b && !b->isKinematic)
+        MoveBody(world, *b, motion);
+    else if (!Body()->isKinematic)
+        MoveBody(world, *Body(), motion.inverse());
+}
+
 void ConfigurableJoint::ApplyForces(PhysicsWorld&, float dt) {
     if (!Body() || !Constraint()) return;
     Constraint()->calculateTransforms();
@@ -77,16 +136,17 @@ void ConfigurableJoint::DriveLinear(float dt) {
     const btVector3 armA = ta.getOrigin() - a.getCenterOfMassPosition();
     const btVector3 armB = tb.getOrigin() - b.getCenterOfMassPosition();
     const btVector3 target = ta.getBasis() * ToBt(-targetPosition);
+    const float sa = SolverMassScale(false), sb = SolverMassScale(true);
     for (int i = 0; i < 3; ++i) {
         if (!Active(*drives[i])) continue;
         const btVector3 dir = ta.getBasis().getColumn(i);
         const float x = (tb.getOrigin() - ta.getOrigin() - target).dot(dir);
         const float v = (b.getVelocityInLocalPoint(armB) - a.getVelocityInLocalPoint(armA)).dot(dir);
-        const float inv = InverseMass(a, armA, dir) + InverseMass(b, armB, dir);
+        const float inv = sa * InverseMass(a, armA, dir) + sb * InverseMass(b, armB, dir);
         if (inv <= 0.0f) continue;
         const float j = SpringImpulse(*drives[i], x, v, 1.0f / inv, dt);
-        b.applyImpulse(dir * j, armB);
-        a.applyImpulse(dir * -j, armA);
+        b.applyImpulse(dir * (j * sb), armB);
+        a.applyImpulse(dir * (-j * sa), armA);
         b.activate(true);
         a.activate(true);
     }
@@ -107,6 +167,7 @@ void ConfigurableJoint::DriveAngular(float dt) {
     const btVector3 imag(err.x(), err.y(), err.z());
     const float s = imag.length();
     const btVector3 w = b.getAngularVelocity() - a.getAngularVelocity();
+    const float sa = SolverMassScale(false), sb = SolverMassScale(true);
     // Along the error axis a spring and damper; across it damping only.
     btVector3 dirs[3];
     float errors[3] = {0, 0, 0};
@@ -118,13 +179,13 @@ void ConfigurableJoint::DriveAngular(float dt) {
     }
     btPlaneSpace1(dirs[0], dirs[1], dirs[2]);
     for (int i = 0; i < 3; ++i) {
-        const float inv = InverseInertia(a, dirs[i]) + InverseInertia(b, dirs[i]);
+        const float inv = sa * InverseInertia(a, dirs[i]) + sb * InverseInertia(b, dirs[i]);
         if (inv <= 0.0f) continue;
         JointDrive d = drive;
         if (i > 0) d.positionSpring = 0.0f;
         const float j = SpringImpulse(d, errors[i], w.dot(dirs[i]), 1.0f / inv, dt);
-        b.applyTorqueImpulse(dirs[i] * j);
-        a.applyTorqueImpulse(dirs[i] * -j);
+        b.applyTorqueImpulse(dirs[i] * (j * sb));
+        a.applyTorqueImpulse(dirs[i] * (-j * sa));
     }
     b.activate(true);
     a.activate(true);

@@ -35,6 +35,7 @@ public:
     bool swapBodies = false;
 
     void ApplyForces(PhysicsWorld& world, float dt) override;
+    void Project(PhysicsWorld& world) override;
 
 protected:
     void Configure(btGeneric6DofSpring2Constraint& c) const override;
@@ -43,6 +44,8 @@ protected:
 private:
     void DriveLinear(float dt);
     void DriveAngular(float dt);
+    // Where the connected frame may be, given this frame (world), nearest to where it is.
+    btTransform Limited(const btTransform& frame, const btTransform& connectedFrame) const;
 };
 
 }  // namespace engine

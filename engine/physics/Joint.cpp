@@ -3,6 +3,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/JointSolver.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -36,6 +37,11 @@ void Joint::OnDisable() {
     rt_.world = nullptr;
 }
 
+float Joint::SolverMassScale(bool connected) const {
+    const float s = connected ? connectedMassScale : massScale;
+    return std::isfinite(s) ? std::max(0.0f, s) : 1.0f;
+}
+
 Vector3 Joint::SecondaryAxis() const {
     return Vector3(0.0f, 1.0f, 0.0f);
 }
@@ -65,57 +71,123 @@ Quaternion Joint::FrameInBody() const {
     return Quat::Normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
-bool Joint::Connect(PhysicsWorld& world) {
+btTransform Joint::FrameA() const {
+    const Transform& t = transform();
+    const Vector3 local =
+        Quat::Inverse(t.Rotation()) * (WorldAnchor() - t.Position()) - rt_.body->Runtime().com;
+    return ToBt(local, FrameInBody());
+}
+
+btTransform Joint::FrameB() const {
+    const Rigidbody* b = rt_.connected;
+    if (!b) return ToBt(connectedAnchor, rt_.frameInConnected);
+    const Transform& t = b->transform();
+    const Vector3 local =
+        Quat::Inverse(t.Rotation()) * (WorldConnectedAnchor() - t.Position()) - b->Runtime().com;
+    return ToBt(local, rt_.frameInConnected);
+}
+
+void Joint::AutoConnectedAnchor() {
+    const Rigidbody* b = connectedBody.Get();
+    connectedAnchor = b ? b->transform().InverseTransformPoint(WorldAnchor()) : WorldAnchor();
+}
+
+bool Joint::Attach(PhysicsWorld& world) {
     Rigidbody* a = GetComponent<Rigidbody>();
     Rigidbody* b = connectedBody.Get();
     if (!a || a->Runtime().world != &world || a == b) return false;
     if (b && b->Runtime().world != &world) return false;  // wait until it simulates
     rt_.body = a;
     rt_.connected = b;
+    // Both bodies as their transforms have them now: code may have moved either since the last step.
     const Quaternion frameWorld = transform().Rotation() * FrameInBody();
-    const Vector3 worldAnchor = WorldAnchor();
-    if (autoConfigureConnectedAnchor)
-        connectedAnchor = b ? b->transform().InverseTransformPoint(worldAnchor) : worldAnchor;
+    if (autoConfigureConnectedAnchor) AutoConnectedAnchor();
     rt_.frameInConnected = b ? Quat::Inverse(b->transform().Rotation()) * frameWorld : frameWorld;
     btRigidBody& bodyA = *a->Runtime().body;
     btRigidBody& bodyB = b ? *b->Runtime().body : world.FixedBody();
-    const btTransform frameA = bodyA.getWorldTransform().inverse() * ToBt(worldAnchor, frameWorld);
-    const btTransform frameB = bodyB.getWorldTransform().inverse() * ToBt(WorldConnectedAnchor(), frameWorld);
-    rt_.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB, RO_XYZ);
+    rt_.constraint =
+        std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, FrameA(), FrameB(), RO_XYZ);
     rt_.feedback = std::make_unique<btJointFeedback>();
     rt_.constraint->setJointFeedback(rt_.feedback.get());
+    rt_.constraint->setUserConstraintType(kJointTag);
+    rt_.constraint->setUserConstraintPtr(this);
     Configure(*rt_.constraint);
     world.Dynamics().addConstraint(rt_.constraint.get(), !enableCollision);
     rt_.appliedAnchor = anchor;
     rt_.appliedConnectedAnchor = connectedAnchor;
     rt_.appliedAxis = axis;
+    rt_.appliedComA = a->Runtime().com;
+    rt_.appliedComB = b ? b->Runtime().com : Vector3(0.0f);
     bodyA.activate(true);
     bodyB.activate(true);
     return true;
 }
 
-void Joint::UpdateFrames(PhysicsWorld& world) {
+void Joint::UpdateFrames() {
     rt_.appliedAnchor = anchor;
     rt_.appliedConnectedAnchor = connectedAnchor;
     rt_.appliedAxis = axis;
-    const Rigidbody* b = rt_.connected;
-    const btRigidBody& bodyA = *rt_.body->Runtime().body;
-    const btRigidBody& bodyB = b ? *b->Runtime().body : world.FixedBody();
-    const Quaternion frameA = transform().Rotation() * FrameInBody();
-    const Quaternion frameB = b ? b->transform().Rotation() * rt_.frameInConnected : rt_.frameInConnected;
-    rt_.constraint->setFrames(bodyA.getWorldTransform().inverse() * ToBt(WorldAnchor(), frameA),
-                              bodyB.getWorldTransform().inverse() * ToBt(WorldConnectedAnchor(), frameB));
+    rt_.appliedComA = rt_.body->Runtime().com;
+    rt_.appliedComB = rt_.connected ? rt_.connected->Runtime().com : Vector3(0.0f);
+    rt_.constraint->setFrames(FrameA(), FrameB());
     rt_.body->Runtime().body->activate(true);
+    if (rt_.connected) rt_.connected->Runtime().body->activate(true);
+}
+
+void Joint::BodyReshaped(Rigidbody& body) {
+    if (!rt_.constraint || (rt_.body != &body && rt_.connected != &body)) return;
+    const Vector3 comB = rt_.connected ? rt_.connected->Runtime().com : Vector3(0.0f);
+    if (rt_.body->Runtime().com != rt_.appliedComA || comB != rt_.appliedComB) UpdateFrames();
+}
+
+bool Joint::Connect() {
+    PhysicsWorld* w = rt_.world;
+    if (!w || rt_.broken) return false;
+    Disconnect(*w);
+    return Attach(*w);
+}
+
+void Joint::Refresh() {
+    PhysicsWorld* w = rt_.world;
+    if (!w || rt_.broken) return;
+    if (!rt_.constraint || connectedBody.Get() != rt_.connected) {
+        Connect();
+        return;
+    }
+    if (autoConfigureConnectedAnchor) AutoConnectedAnchor();
+    UpdateFrames();
+}
+
+void Joint::SetConnectedBody(Rigidbody* body) {
+    // Setting it again takes fresh frames too.
+    connectedBody = body;
+    Connect();
+}
+
+void Joint::SetAnchor(const Vector3& local) {
+    anchor = local;
+    Refresh();
+}
+
+void Joint::SetConnectedAnchor(const Vector3& local) {
+    connectedAnchor = local;
+    if (rt_.constraint && connectedBody.Get() == rt_.connected) UpdateFrames();
+}
+
+void Joint::SetAutoConfigureConnectedAnchor(bool on) {
+    autoConfigureConnectedAnchor = on;
+    if (on) Refresh();
 }
 
 void Joint::PreStep(PhysicsWorld& world, float) {
     if (rt_.broken) return;
     if (rt_.constraint && connectedBody.Get() != rt_.connected) Disconnect(world);
     if (!rt_.constraint) {
-        if (!Connect(world)) return;
+        if (!Attach(world)) return;
     } else if (anchor != rt_.appliedAnchor || connectedAnchor != rt_.appliedConnectedAnchor ||
                axis != rt_.appliedAxis) {
-        UpdateFrames(world);
+        if (autoConfigureConnectedAnchor && anchor != rt_.appliedAnchor) AutoConnectedAnchor();
+        UpdateFrames();
     }
     Configure(*rt_.constraint);
     *rt_.feedback = btJointFeedback();
@@ -123,6 +195,7 @@ void Joint::PreStep(PhysicsWorld& world, float) {
 
 void Joint::PostStep(PhysicsWorld& world, float) {
     if (!rt_.constraint) return;
+    Project(world);
     rt_.force = FromBt(rt_.feedback->m_appliedForceBodyA);
     rt_.torque = FromBt(rt_.feedback->m_appliedTorqueBodyA);
     const float force = Vec3::Magnitude(rt_.force);

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 class btGeneric6DofSpring2Constraint;
+class btTransform;
 struct btJointFeedback;
 
 namespace engine {
@@ -26,6 +27,7 @@ struct JointRuntime {
     Rigidbody* body = nullptr;
     Rigidbody* connected = nullptr;  // null: the world
     Quaternion frameInConnected{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 appliedComA{0.0f}, appliedComB{0.0f};  // centres of mass the frames were given for
     Vector3 appliedAnchor{0.0f}, appliedConnectedAnchor{0.0f}, appliedAxis{0.0f};
     Vector3 force{0.0f}, torque{0.0f};
     bool broken = false;
@@ -55,6 +57,16 @@ public:
     Vector3 currentTorque() const { return rt_.torque; }
     bool IsConnected() const;
 
+    // Setters that take effect at once: the joint connects (or re-aims) from the transforms' poses
+    // as they are now, and with autoConfigureConnectedAnchor on, connectedAnchor reads the new value
+    // right away. Writing the fields instead takes effect at the next physics step.
+    void SetConnectedBody(Rigidbody* body);
+    void SetAnchor(const Vector3& local);
+    void SetConnectedAnchor(const Vector3& local);
+    void SetAutoConfigureConnectedAnchor(bool on);
+    // (Re)connects now from the current poses; false while a body is not simulated yet.
+    bool Connect();
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -62,8 +74,13 @@ public:
     // Engine side.
     void PreStep(PhysicsWorld& world, float dt);
     virtual void ApplyForces(PhysicsWorld& /*world*/, float /*dt*/) {}
+    // After the step, before the break test: puts bodies back that drifted too far.
+    virtual void Project(PhysicsWorld& /*world*/) {}
     void PostStep(PhysicsWorld& world, float dt);
     void BodyRemoved(Rigidbody& body);
+    void BodyReshaped(Rigidbody& body);  // its centre of mass moved
+    // massScale or connectedMassScale as the solver uses it: never negative, 1 when not finite.
+    float SolverMassScale(bool connected) const;
     void Disconnect(PhysicsWorld& world);
 
 protected:
@@ -78,8 +95,14 @@ protected:
     Vector3 WorldAxis() const;
 
 private:
-    bool Connect(PhysicsWorld& world);
-    void UpdateFrames(PhysicsWorld& world);
+    bool Attach(PhysicsWorld& world);
+    // Applies edited anchors to a connected joint, or connects one that is not.
+    void Refresh();
+    void AutoConnectedAnchor();
+    void UpdateFrames();
+    // The joint frames in each body's centre-of-mass frame, from the transforms alone.
+    btTransform FrameA() const;
+    btTransform FrameB() const;
     void Break(float force);
     Quaternion FrameInBody() const;
 

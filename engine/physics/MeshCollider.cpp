@@ -1,6 +1,9 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <limits>
+
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
@@ -36,7 +39,72 @@ bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// The point of triangle abc nearest to p, by the Voronoi regions of its corners and edges.
+Vector3 NearestOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c) {
+    const Vector3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = Vec3::Dot(ab, ap), d2 = Vec3::Dot(ac, ap);
+    if (d1 <= 0.0f && d2 <= 0.0f) return a;
+    const Vector3 bp = p - b;
+    const float d3 = Vec3::Dot(ab, bp), d4 = Vec3::Dot(ac, bp);
+    if (d3 >= 0.0f && d4 <= d3) return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) return a + ab * (d1 / (d1 - d3));
+    const Vector3 cp = p - c;
+    const float d5 = Vec3::Dot(ab, cp), d6 = Vec3::Dot(ac, cp);
+    if (d6 >= 0.0f && d5 <= d6) return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0.0f && d4 - d3 >= 0.0f && d5 - d6 >= 0.0f)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denom = va + vb + vc;
+    if (!(std::abs(denom) > 0.0f)) return a;  // a degenerate triangle: its corner will do
+    return a + ab * (vb / denom) + ac * (vc / denom);
+}
+
 }  // namespace
+
+Vector3 MeshCollider::ClosestPoint(const Vector3& position) const {
+    const PhysicsMesh* mesh = sharedMesh.get();
+    if (!mesh || mesh->vertices.empty() || !Finite(position)) return Collider::ClosestPoint(position);
+    const Vector3 scale = transform().LossyScale();
+    const Vector3 origin = WorldCenter();
+    const Quaternion rotation = WorldRotation();
+    const bool hull = convex || isTrigger || mesh->indices.size() < 3;
+    if (hull) {
+        // Bullet's hull stands out by its margin; the mesh's own surface is wanted here.
+        const std::unique_ptr<btCollisionShape> shape = MakeHull(*mesh, scale);
+        if (!shape) return Collider::ClosestPoint(position);
+        shape->setMargin(0.0f);
+        btGjkEpaSolver2::sResults r;
+        const btScalar d = btGjkEpaSolver2::SignedDistance(
+            ToBt(position), 0.0f, static_cast<const btConvexShape*>(shape.get()), ToBt(origin, rotation), r);
+        if (!(d > 0.0f) || r.status != btGjkEpaSolver2::sResults::Separated) return position;
+        return FromBt(r.witnesses[0]);
+    }
+    const Vector3 local = Quat::Inverse(rotation) * (position - origin);
+    const size_t count = mesh->vertices.size();
+    Vector3 best = local;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+        Vector3 corner[3];
+        bool sound = true;
+        for (size_t k = 0; k < 3; ++k) {
+            const int index = mesh->indices[i + k];
+            sound = sound && index >= 0 && static_cast<size_t>(index) < count;
+            if (sound) corner[k] = mesh->vertices[static_cast<size_t>(index)] * scale;
+            sound = sound && Finite(corner[k]);
+        }
+        if (!sound) continue;
+        const Vector3 q = NearestOnTriangle(local, corner[0], corner[1], corner[2]);
+        const float d = Vec3::SqrMagnitude(q - local);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = q;
+        }
+    }
+    return std::isfinite(bestDistance) ? origin + rotation * best : Collider::ClosestPoint(position);
+}
 
 void MeshCollider::WarnNonFinite(const PhysicsMesh* mesh, size_t dropped) const {
     if (warnedMesh_ == mesh) return;

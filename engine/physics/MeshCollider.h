@@ -16,6 +16,9 @@ public:
     std::shared_ptr<PhysicsMesh> sharedMesh;
     bool convex = false;
 
+    // Exact: on the hull for a convex collider (the position itself inside it), on the nearest
+    // triangle for a triangle mesh.
+    Vector3 ClosestPoint(const Vector3& position) const override;
     ShapeParams Params() const override;
     std::unique_ptr<btCollisionShape> MakeShape(const ShapeParams& p, const Vector3& scale) const override;
 

@@ -51,13 +51,13 @@ public:
     static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                         RaycastHit& hit, const Quaternion& orientation = Quaternion(1, 0, 0, 0),
                         float maxDistance = Infinity, int layerMask = DefaultMask, QTI q = QTI::UseGlobal);
-    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = ~0,
-                                                QTI q = QTI::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
+                                                int layerMask = DefaultMask, QTI q = QTI::UseGlobal);
     static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                              const Quaternion& orientation = Quaternion(1, 0, 0, 0),
-                                             int layerMask = ~0, QTI q = QTI::UseGlobal);
+                                             int layerMask = DefaultMask, QTI q = QTI::UseGlobal);
     static std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                                 int layerMask = ~0, QTI q = QTI::UseGlobal);
+                                                 int layerMask = DefaultMask, QTI q = QTI::UseGlobal);
     static bool CheckSphere(const Vector3& position, float radius, int layerMask = DefaultMask,
                             QTI q = QTI::UseGlobal);
 

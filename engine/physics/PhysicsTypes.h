@@ -62,6 +62,8 @@ struct PhysicMaterial {
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 };
 
+// The pointers in a hit or a contact point are valid until the end of the frame: a collider or body
+// may be destroyed then. Keep a Ref<Collider> (or Ref<Rigidbody>) to hold on to one for longer.
 struct RaycastHit {
     Vector3 point{0.0f};
     Vector3 normal{0.0f};
@@ -71,6 +73,7 @@ struct RaycastHit {
     Transform* transform = nullptr;
 };
 
+// Pointers valid until the end of the frame, as in RaycastHit.
 struct ContactPoint {
     Vector3 point{0.0f};
     Vector3 normal{0.0f};  // points from the other collider towards this one

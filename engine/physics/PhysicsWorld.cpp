@@ -11,6 +11,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/JointSolver.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -127,7 +128,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<JointSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     dynamics_->setGravity(ToBt(gravity_));
@@ -286,8 +287,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     rt.shape = c.MakeShape(rt.applied, rt.appliedScale);
     if (!rt.shape) return;
     rt.shape->setUserPointer(&c);
-    Rigidbody* body = c.IsCharacter() ? nullptr : c.GetComponentInParent<Rigidbody>();
-    if (body && !body->Runtime().world) body = nullptr;
+    Rigidbody* body = c.IsCharacter() ? nullptr : OwningBody(c);
     if (body && !rt.applied.isTrigger) {
         rt.body = body;
         body->Runtime().solids.push_back(&c);
@@ -295,6 +295,14 @@ void PhysicsWorld::AddCollider(Collider& c) {
         return;
     }
     AddStandalone(c, body);
+}
+
+Rigidbody* PhysicsWorld::OwningBody(const Collider& c) const {
+    // The nearest simulated body above: one that is going away hands its colliders on to the next.
+    for (const Transform* t = &c.transform(); t; t = t->Parent())
+        for (Rigidbody* b : t->gameObject().GetComponents<Rigidbody>())
+            if (b->Runtime().world == this) return b;
+    return nullptr;
 }
 
 void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* body) {
@@ -499,8 +507,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     // Colliders below that were static so far now belong to this body.
     std::vector<Collider*> mine;
     for (Collider* c : b.GetComponentsInChildren<Collider>())
-        if (c->Runtime().world == this && !c->IsCharacter() && c->GetComponentInParent<Rigidbody>() == &b)
-            mine.push_back(c);
+        if (c->Runtime().world == this && !c->IsCharacter() && OwningBody(*c) == &b) mine.push_back(c);
     for (Collider* c : mine) RemoveCollider(*c);
     RebuildBody(b);
     for (Collider* c : mine) AddCollider(*c);
@@ -522,7 +529,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     rt.empty.reset();
     rt.world = nullptr;
     std::erase(bodies_, &b);
-    // What the body carried stays in the world as static colliders.
+    // What the body carried joins the next body above, or stays in the world as static colliders.
     for (Collider* c : mine)
         if (c->IsActiveAndEnabled()) AddCollider(*c);
 }
@@ -585,6 +592,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     rt.shapeDirty = false;
     PlaceTriggers(b);
     body->activate(true);
+    for (Joint* j : joints_) j->BodyReshaped(b);
 }
 
 namespace {
@@ -623,7 +631,9 @@ void PhysicsWorld::ApplySettings(Rigidbody& b) {
             body->setMassProps(mass, inertia);
             body->setCollisionFlags(flags);
             body->forceActivationState(ACTIVE_TAG);
-            if (wasKinematic) body->setLinearVelocity(ToBt(rt.kinematicVelocity));
+            // Released: the motion it had, unless code gave it a velocity of its own.
+            if (wasKinematic)
+                body->setLinearVelocity(ToBt(rt.velocityWritten ? rt.velocity : rt.kinematicVelocity));
         }
         body->updateInertiaTensor();
         rt.gravity = !b.useGravity;  // forces the gravity update below
@@ -670,6 +680,28 @@ void PhysicsWorld::PlaceTriggers(Rigidbody& b) {
         cr.object->setInterpolationWorldTransform(pose);
         dynamics_->updateSingleAabb(cr.object.get());
     }
+}
+
+void PhysicsWorld::PlaceBody(Rigidbody& b, const Vector3& position, const Quaternion& rotation) {
+    RigidbodyRuntime& rt = b.Runtime();
+    Transform& t = b.transform();
+    t.SetPositionAndRotation(position, rotation);
+    if (!rt.body || rt.shapeDirty) return;  // the next step places it from the transform
+    const btTransform world = BodyTransform(b, {position, rotation});
+    rt.body->setWorldTransform(world);
+    rt.body->setInterpolationWorldTransform(world);
+    dynamics_->updateSingleAabb(rt.body.get());
+    rt.body->activate(true);
+    // A teleport, not a motion: a kinematic body gets no velocity from it.
+    rt.seenVersion = t.Version();
+    if (rt.frameSampled) {
+        rt.frameVersion = t.Version();
+        rt.framePosition = position;
+        rt.frameRotation = rotation;
+    }
+    for (Collider* c : rt.solids) c->Runtime().seenVersion = c->transform().Version();
+    for (Collider* c : rt.triggers) c->Runtime().seenVersion = c->transform().Version();
+    PlaceTriggers(b);
 }
 
 void PhysicsWorld::FrameBegin() {
@@ -780,6 +812,7 @@ void PhysicsWorld::PullBodies() {
     for (Rigidbody* b : bodies_) {
         RigidbodyRuntime& rt = b->Runtime();
         btRigidBody* body = rt.body.get();
+        rt.velocityWritten = false;
         const bool moved = rt.hasMovePosition || rt.hasMoveRotation;
         rt.hasMovePosition = rt.hasMoveRotation = false;
         if (b->isKinematic ? !moved : !body->isActive()) continue;

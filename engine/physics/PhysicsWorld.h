@@ -81,6 +81,12 @@ public:
     void ForgetCollider(Collider& c);  // destroyed: drop its ignore pairs
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
+    // Gives the simulator the body's settings now rather than at the next step.
+    void ApplyPendingSettings(Rigidbody& b) {
+        if (!SettingsApplied(b)) ApplySettings(b);
+    }
+    // Puts the body (and its transform) there at once, keeping its velocities.
+    void PlaceBody(Rigidbody& b, const Vector3& position, const Quaternion& rotation);
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
     void AddWheel(WheelCollider& w);
@@ -173,6 +179,7 @@ private:
     void RebuildBody(Rigidbody& b);
     void RefreshProxy(btCollisionObject* object);
     void AddStandalone(Collider& c, Rigidbody* body);
+    Rigidbody* OwningBody(const Collider& c) const;
     void CollectContacts();
     // Marks the pair as touching in this step; its event when anyone listens.
     ContactEvent* TouchPair(Collider* c0, Collider* c1, bool trigger);

@@ -34,8 +34,14 @@ Vector3 Rigidbody::velocity() const {
     return rt_.body ? FromBt(rt_.body->getLinearVelocity()) : rt_.velocity;
 }
 
+void Rigidbody::Settle() {
+    if (rt_.world) rt_.world->ApplyPendingSettings(*this);
+}
+
 void Rigidbody::SetVelocity(const Vector3& v) {
+    Settle();
     rt_.velocity = v;
+    rt_.velocityWritten = true;
     if (!rt_.body) return;
     rt_.body->setLinearVelocity(ToBt(v));
     if (v != Vector3(0.0f)) rt_.body->activate(true);
@@ -46,6 +52,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
+    Settle();
     const float len = Vec3::Magnitude(w);
     const Vector3 clamped = len > maxAngularVelocity && len > 0.0f ? w * (maxAngularVelocity / len) : w;
     rt_.angularVelocity = clamped;
@@ -74,6 +81,21 @@ Quaternion Rigidbody::rotation() const {
     return rt_.body ? FromBt(rt_.body->getWorldTransform().getRotation()) : transform().Rotation();
 }
 
+// The other half of the pose comes from the transform: code may have written it since the last step.
+void Rigidbody::SetPosition(const Vector3& p) {
+    if (rt_.world)
+        rt_.world->PlaceBody(*this, p, transform().Rotation());
+    else
+        transform().SetPosition(p);
+}
+
+void Rigidbody::SetRotation(const Quaternion& q) {
+    if (rt_.world)
+        rt_.world->PlaceBody(*this, transform().Position(), Quat::Normalize(q));
+    else
+        transform().SetRotation(Quat::Normalize(q));
+}
+
 Vector3 Rigidbody::worldCenterOfMass() const {
     return rt_.body ? FromBt(rt_.body->getWorldTransform().getOrigin())
                     : transform().Position() + transform().Rotation() * rt_.com;
@@ -86,6 +108,7 @@ bool Movable(const btRigidBody* body) {
 }  // namespace
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    Settle();
     btRigidBody* body = rt_.body.get();
     if (!Movable(body) || !std::isfinite(Vec3::Dot(force, force))) return;
     body->activate(true);
@@ -110,6 +133,7 @@ void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    Settle();
     btRigidBody* body = rt_.body.get();
     if (!Movable(body) || !std::isfinite(Vec3::Dot(torque, torque))) return;
     body->activate(true);
@@ -136,6 +160,7 @@ void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
+    Settle();
     btRigidBody* body = rt_.body.get();
     if (!Movable(body) || !std::isfinite(Vec3::Dot(force, force))) return;
     body->activate(true);
@@ -184,6 +209,7 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& p) const {
 }
 
 void Rigidbody::Sleep() {
+    Settle();
     if (!Movable(rt_.body.get())) return;
     rt_.body->setLinearVelocity(btVector3(0, 0, 0));
     rt_.body->setAngularVelocity(btVector3(0, 0, 0));

@@ -42,6 +42,7 @@ struct RigidbodyRuntime {
 
     uint64_t seenVersion = 0;
     bool hasMovePosition = false, hasMoveRotation = false;
+    bool velocityWritten = false;  // by code since the last step: a release from kinematic keeps it
     Vector3 movePosition{0.0f};
     Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 velocity{0.0f}, angularVelocity{0.0f};  // held until the body exists
@@ -83,6 +84,9 @@ public:
     Vector3 worldCenterOfMass() const;
     Vector3 position() const;
     Quaternion rotation() const;
+    // Teleports the body at once, for the simulator and the transform alike; velocities are kept.
+    void SetPosition(const Vector3& position);
+    void SetRotation(const Quaternion& rotation);
 
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
@@ -108,6 +112,9 @@ public:
     Collider* ColliderAt(int childIndex) const;
 
 private:
+    // Settings written to the fields this frame (isKinematic, useGravity, mass...) count at once.
+    void Settle();
+
     RigidbodyRuntime rt_;
 };
 

@@ -30,8 +30,8 @@ void SpringJoint::ApplyForces(PhysicsWorld&, float) {
     const Vector3 vb = b ? b->GetPointVelocity(pb) : Vector3(0.0f);
     const float closing = Vec3::Dot(vb - a->GetPointVelocity(pa), dir);
     const Vector3 f = dir * (spring * stretch + damper * closing);
-    a->AddForceAtPosition(f, pa);
-    if (b) b->AddForceAtPosition(-f, pb);
+    a->AddForceAtPosition(f * SolverMassScale(false), pa);
+    if (b) b->AddForceAtPosition(-f * SolverMassScale(true), pb);
 }
 
 }  // namespace engine

@@ -7,6 +7,20 @@
 namespace tarn::test {
 namespace {
 
+// Moves its object along x at 2 m/s every frame, after the frame's physics steps.
+class Slide : public Behaviour {
+public:
+    void Update() override {
+        transform().SetPosition(transform().Position() + Vector3(2 * Time::DeltaTime(), 0, 0));
+    }
+};
+
+// Locks all six axes of a configurable joint.
+void LockAll(ConfigurableJoint& j) {
+    j.xMotion = j.yMotion = j.zMotion = ConfigurableJointMotion::Locked;
+    j.angularXMotion = j.angularYMotion = j.angularZMotion = ConfigurableJointMotion::Locked;
+}
+
 class BreakLog : public Behaviour {
 public:
     std::vector<float> forces;
@@ -149,6 +163,254 @@ TEST_F(JointsTest, SpringJointPullsBackBeyondItsMaxDistance) {
     // Free inside the range, held back beyond it: 4 m/s would carry it 8 m in those two seconds.
     EXPECT_GT(furthest, 0.5f);
     EXPECT_LT(furthest, 0.9f);
+}
+
+TEST_F(JointsTest, JointsBakeTheTransformsPosesAsTheyAreWhenTheyConnect) {
+    // A kinematic hand moved by code since the last step grabs a free box: the box must keep the
+    // offset it had from the hand's transform, not from the pose the simulator last saw.
+    enum class Way { FieldAtNextStep, Setter, FieldsThenConnect };
+    Physics::SetGravity(Vector3(0));
+    for (const Way way : {Way::FieldAtNextStep, Way::Setter, Way::FieldsThenConnect}) {
+        GameObject* hand = Box("Hand", Vector3(0, 1, 0), Vector3(0.1f), true);
+        hand->GetComponent<Rigidbody>()->isKinematic = true;
+        hand->AddComponent<Slide>();
+        auto* joint = hand->AddComponent<FixedJoint>();
+        GameObject* box = Box("Held", Vector3(0.1f, 1, 0.3f), Vector3(0.2f), true);
+        Steps(3);
+        const Vector3 offset = box->transform().Position() - hand->transform().Position();
+        Rigidbody* held = box->GetComponent<Rigidbody>();
+        if (way == Way::Setter) {
+            joint->SetConnectedBody(held);
+            EXPECT_TRUE(joint->IsConnected());
+        } else {
+            joint->connectedBody = held;
+            if (way == Way::FieldsThenConnect) {
+                EXPECT_TRUE(joint->Connect());
+            }
+        }
+        Steps(40);
+        const Vector3 now = box->transform().Position() - hand->transform().Position();
+        EXPECT_LT(Vec3::Distance(now, offset), 2e-3f) << static_cast<int>(way);
+        DestroyImmediate(hand);
+        DestroyImmediate(box);
+    }
+}
+
+TEST_F(JointsTest, AGrabTurnedForTheJointKeepsThatTurnAfterTheObjectIsTurnedBack) {
+    // Turn the object to the grab pose, attach, turn it back, then ask the body to turn there.
+    Physics::SetGravity(Vector3(0));
+    for (const bool setter : {true, false}) {
+        GameObject* hand = Box("Hand", Vector3(0, 1, 0), Vector3(0.1f), true);
+        hand->GetComponent<Rigidbody>()->isKinematic = true;
+        auto* joint = hand->AddComponent<ConfigurableJoint>();
+        LockAll(*joint);
+        GameObject* box = Box("Held", Vector3(0.3f, 1, 0), Vector3(0.2f), true);
+        Rigidbody* held = box->GetComponent<Rigidbody>();
+        Steps(1);
+        const Quaternion grab = Quat::Euler(0, 90, 0);
+        const Quaternion remembered = box->transform().Rotation();
+        box->transform().SetRotation(grab);
+        if (setter) {
+            joint->SetConnectedBody(held);
+        } else {
+            joint->connectedBody = held;
+            joint->Connect();
+        }
+        box->transform().SetRotation(remembered);
+        held->MoveRotation(grab);
+        Steps(50);
+        EXPECT_LT(Quat::Angle(box->transform().Rotation(), grab), 1.0f) << setter;
+        EXPECT_LT(Vec3::Distance(box->transform().Position(), Vector3(0.3f, 1, 0)), 2e-3f) << setter;
+        DestroyImmediate(hand);
+        DestroyImmediate(box);
+    }
+}
+
+TEST_F(JointsTest, AutomaticConnectedAnchorReadsLiveAsSoonAsItIsSet) {
+    Physics::SetGravity(Vector3(0));
+    GameObject* sharp = Box("Sharp", Vector3(0, 1, 0), Vector3(0.05f, 0.5f, 0.05f), true);
+    sharp->transform().SetRotation(Quat::Euler(0, 90, 30));
+    sharp->GetComponent<Rigidbody>()->isKinematic = true;
+    GameObject* helper = Make("JointHelper");
+    helper->transform().SetPosition(Vector3(0.2f, 1.1f, 0.05f));
+    auto* joint = helper->AddComponent<ConfigurableJoint>();
+    LockAll(*joint);
+    joint->yMotion = ConfigurableJointMotion::Limited;
+    const Transform& st = sharp->transform();
+    joint->SetConnectedBody(sharp->GetComponent<Rigidbody>());
+    EXPECT_LT(Vec3::Distance(joint->connectedAnchor, st.InverseTransformPoint(Vector3(0.2f, 1.1f, 0.05f))),
+              1e-5f);
+    joint->SetAnchor(Vector3(0, 0.1f, 0));
+    EXPECT_LT(Vec3::Distance(joint->connectedAnchor, st.InverseTransformPoint(Vector3(0.2f, 1.2f, 0.05f))),
+              1e-5f);
+    // Turned off, the anchor given is where the helper's anchor is held.
+    joint->SetAutoConfigureConnectedAnchor(false);
+    const Vector3 deeper = joint->connectedAnchor - Vector3(0, 0.05f, 0);
+    joint->SetConnectedAnchor(deeper);
+    Steps(60);
+    EXPECT_LT(
+        Vec3::Distance(helper->transform().TransformPoint(Vector3(0, 0.1f, 0)), st.TransformPoint(deeper)),
+        2e-3f);
+    EXPECT_LT(Vec3::Distance(joint->connectedAnchor, deeper), 1e-6f);
+}
+
+TEST_F(JointsTest, MassScalesWeighEachBodyInTheJointOnly) {
+    // A 10 kg body moving at 1 m/s is tied to a 1 kg one at rest: with true masses they share the
+    // momentum; a tiny scale makes that side immovable to the joint.
+    struct Case {
+        float massScale, connectedMassScale;
+        float velocity;  // of both, after the joint has acted
+    } cases[] = {{1, 1, 10.0f / 11.0f}, {1, 1e-4f, 0.001f}, {1e-4f, 1, 1.0f}, {0.5f, 2, 10.0f / 10.25f}};
+    Physics::SetGravity(Vector3(0));
+    for (const Case& c : cases) {
+        GameObject* a = Box("Heavy", Vector3(0, 0, 0), Vector3(0.2f), true);
+        GameObject* b = Box("Light", Vector3(0.5f, 0, 0), Vector3(0.2f), true);
+        Rigidbody* ra = a->GetComponent<Rigidbody>();
+        Rigidbody* rb = b->GetComponent<Rigidbody>();
+        ra->mass = 10;
+        auto* joint = a->AddComponent<FixedJoint>();
+        joint->massScale = c.massScale;
+        joint->connectedMassScale = c.connectedMassScale;
+        joint->SetConnectedBody(rb);
+        ra->SetVelocity(Vector3(1, 0, 0));
+        Steps(3);
+        EXPECT_NEAR(ra->velocity().x, c.velocity, 0.01f * c.velocity)
+            << c.massScale << "/" << c.connectedMassScale;
+        EXPECT_NEAR(rb->velocity().x, c.velocity, 0.01f * c.velocity)
+            << c.massScale << "/" << c.connectedMassScale;
+        Steps(20);
+        EXPECT_NEAR(b->transform().Position().x - a->transform().Position().x, 0.5f, 2e-3f);
+        DestroyImmediate(a);
+        DestroyImmediate(b);
+    }
+}
+
+TEST_F(JointsTest, ProjectionPutsADriftedConnectedBodyBackInsideItsLimits) {
+    // The held box is knocked out of place by code; the solver alone would take many steps to pull
+    // it back, projection does it in the step.
+    using M = ConfigurableJointMotion;
+    struct Case {
+        const char* name;
+        JointProjectionMode mode;
+        M linear, angular;                           // every linear axis, every angular axis
+        Vector3 shift;                               // how far the box's anchor is knocked from the hand
+        Vector3 euler;                               // and how it is turned
+        float maxShift, minShift, maxTurn, minTurn;  // of the anchor and the box, after one step
+        bool keepsTurn;                              // exactly as turned
+    } cases[] = {
+        {"locked, pushed",
+         JointProjectionMode::PositionAndRotation,
+         M::Locked,
+         M::Locked,
+         {0.5f, 0, 0},
+         {},
+         0.1f,
+         0,
+         1,
+         0,
+         false},
+        {"locked, turned",
+         JointProjectionMode::PositionAndRotation,
+         M::Locked,
+         M::Locked,
+         {},
+         {0, 60, 0},
+         0.01f,
+         0,
+         5,
+         0,
+         false},
+        {"limited, pushed",
+         JointProjectionMode::PositionAndRotation,
+         M::Limited,
+         M::Locked,
+         {0, 0.6f, 0},
+         {},
+         0.31f,
+         0.19f,
+         1,
+         0,
+         false},
+        {"limited, turned past",
+         JointProjectionMode::PositionAndRotation,
+         M::Locked,
+         M::Limited,
+         {},
+         {0, 60, 0},
+         0.01f,
+         0,
+         36,
+         24,
+         false},
+        {"limited, turned within",
+         JointProjectionMode::PositionAndRotation,
+         M::Locked,
+         M::Limited,
+         {},
+         {10, 15, 5},
+         0.01f,
+         0,
+         20,
+         17,
+         true},
+        {"free axes stay",
+         JointProjectionMode::PositionAndRotation,
+         M::Free,
+         M::Free,
+         {0.5f, 0, 0},
+         {0, 60, 0},
+         1,
+         0.45f,
+         90,
+         55,
+         true},
+        {"no projection",
+         JointProjectionMode::None,
+         M::Locked,
+         M::Locked,
+         {0.5f, 0, 0},
+         {0, 60, 0},
+         1,
+         0.2f,
+         90,
+         20,
+         false},
+    };
+    Physics::SetGravity(Vector3(0));
+    for (const Case& c : cases) {
+        GameObject* hand = Box("Hand", Vector3(0, 1, 0), Vector3(0.1f), true);
+        hand->GetComponent<Rigidbody>()->isKinematic = true;
+        auto* joint = hand->AddComponent<ConfigurableJoint>();
+        joint->xMotion = joint->yMotion = joint->zMotion = c.linear;
+        joint->angularXMotion = joint->angularYMotion = joint->angularZMotion = c.angular;
+        joint->linearLimit.limit = 0.2f;
+        joint->lowAngularXLimit.limit = -30;
+        joint->highAngularXLimit.limit = 30;
+        joint->angularYLimit.limit = joint->angularZLimit.limit = 30;
+        joint->projectionMode = c.mode;
+        joint->projectionDistance = 0.1f;
+        joint->projectionAngle = 5;
+        GameObject* box = Box("Held", Vector3(0.3f, 1, 0), Vector3(0.2f), true);
+        joint->SetConnectedBody(box->GetComponent<Rigidbody>());
+        Steps(1);
+        // Turned about the joint's anchor (the hand), then shifted.
+        const Quaternion turned = Quat::Euler(c.euler);
+        box->transform().SetPositionAndRotation(Vector3(0, 1, 0) + turned * Vector3(0.3f, 0, 0) + c.shift,
+                                                turned);
+        Steps(1);
+        const float shift =
+            Vec3::Distance(box->transform().TransformPoint(joint->connectedAnchor), Vector3(0, 1, 0));
+        const float turn = Quat::Angle(box->transform().Rotation(), Quaternion(1, 0, 0, 0));
+        EXPECT_LE(shift, c.maxShift) << c.name;
+        EXPECT_GE(shift, c.minShift) << c.name;
+        EXPECT_LE(turn, c.maxTurn) << c.name;
+        EXPECT_GE(turn, c.minTurn) << c.name;
+        if (c.keepsTurn) {
+            EXPECT_LT(Quat::Angle(box->transform().Rotation(), turned), 2.0f) << c.name;
+        }
+        DestroyImmediate(hand);
+        DestroyImmediate(box);
+    }
 }
 
 }  // namespace

@@ -276,5 +276,58 @@ TEST_F(QueriesTest, NonFiniteMeshCornersAreDroppedWithOneWarning) {
     }
 }
 
+TEST_F(QueriesTest, OverlapsByDefaultSkipIgnoreRaycastLikeEveryOtherQuery) {
+    using Overlap = std::function<bool(const Vector3&)>;
+    const std::pair<const char*, Overlap> queries[] = {
+        {"sphere", [](const Vector3& at) { return !Physics::OverlapSphere(at, 0.1f).empty(); }},
+        {"box", [](const Vector3& at) { return !Physics::OverlapBox(at, Vector3(0.1f)).empty(); }},
+        {"capsule",
+         [](const Vector3& at) {
+             return !Physics::OverlapCapsule(at, at + Vector3(0, 0.1f, 0), 0.1f).empty();
+         }},
+        {"check", [](const Vector3& at) { return Physics::CheckSphere(at, 0.1f); }},
+        {"ray",
+         [](const Vector3& at) {
+             return Physics::Raycast(at - Vector3(0, 0, 0.9f), Vector3(0, 0, 1), 0.5f);
+         }},
+    };
+    for (const auto& [name, overlaps] : queries) {
+        EXPECT_FALSE(overlaps(Vector3(0, 0, 4))) << name << " found the layer-2 collider";
+        EXPECT_TRUE(overlaps(Vector3(0, 0, 6))) << name << " missed the layer-8 collider";
+    }
+}
+
+TEST_F(QueriesTest, MeshClosestPointIsOnTheMeshNotItsBounds) {
+    // A diamond of corners one unit out on each axis, scaled by 2, turned and moved.
+    auto diamond = std::make_shared<PhysicsMesh>();
+    diamond->vertices = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    diamond->indices = {0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5};
+    const float third = 1.0f / 3.0f;
+    struct Case {
+        Vector3 at, convexNearest, surfaceNearest;  // in the diamond's own space
+    } cases[] = {
+        {{1, 1, 1}, {third, third, third}, {third, third, third}},        // off a face
+        {{0.6f, 0.6f, 0}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}},              // inside the bounds, off an edge
+        {{3, 0.2f, -0.1f}, {1, 0, 0}, {1, 0, 0}},                         // off a corner
+        {{0.1f, 0.1f, 0.1f}, {0.1f, 0.1f, 0.1f}, {third, third, third}},  // inside
+    };
+    for (const bool convex : {true, false}) {
+        GameObject* g = Make("Diamond");
+        g->transform().SetPositionAndRotation(Vector3(10, 3, -2), Quat::Euler(20, 45, 0));
+        g->transform().SetLocalScale(Vector3(2));
+        auto* mesh = g->AddComponent<MeshCollider>();
+        mesh->sharedMesh = diamond;
+        mesh->convex = convex;
+        Steps(1);
+        for (const Case& c : cases) {
+            const Vector3 want = g->transform().TransformPoint(convex ? c.convexNearest : c.surfaceNearest);
+            const Vector3 got = mesh->ClosestPoint(g->transform().TransformPoint(c.at));
+            EXPECT_LT(Vec3::Distance(got, want), 1e-3f)
+                << (convex ? "convex " : "triangles ") << c.at.x << "," << c.at.y << "," << c.at.z;
+        }
+        DestroyImmediate(g);
+    }
+}
+
 }  // namespace
 }  // namespace tarn::test

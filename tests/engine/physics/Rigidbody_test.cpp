@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/engine/physics/PhysicsTest.h"
 
 namespace tarn::test {
@@ -186,6 +188,128 @@ TEST_F(RigidbodyTest, ClonesGetTheirOwnBody) {
     EXPECT_LT(copy->transform().Position().y, 9.9f);
     EXPECT_NEAR(copy->transform().Position().x, 5.0f, 1e-4f);
     EXPECT_NEAR(original->transform().Position().x, 0.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, ReleasingAKinematicBodyHonoursAVelocityGivenInTheSameCall) {
+    // Throws and arrows: the switch and the push come together, before any physics step sees them.
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&)> release;
+        Vector3 velocity, angular;
+    } cases[] = {
+        {"switch then velocity change",
+         [](Rigidbody& rb) {
+             rb.isKinematic = false;
+             rb.AddForce(Vector3(0, 0, 5), ForceMode::VelocityChange);
+         },
+         Vector3(0, 0, 5), Vector3(0)},
+        {"switch then impulse",
+         [](Rigidbody& rb) {
+             rb.isKinematic = false;
+             rb.AddForce(Vector3(0, 0, 10), ForceMode::Impulse);
+         },
+         Vector3(0, 0, 5), Vector3(0)},
+        {"switch then push at the centre",
+         [](Rigidbody& rb) {
+             rb.isKinematic = false;
+             rb.AddForceAtPosition(Vector3(0, 0, 5), rb.worldCenterOfMass(), ForceMode::VelocityChange);
+         },
+         Vector3(0, 0, 5), Vector3(0)},
+        {"switch then set velocity",
+         [](Rigidbody& rb) {
+             rb.isKinematic = false;
+             rb.SetVelocity(Vector3(0, 0, 5));
+         },
+         Vector3(0, 0, 5), Vector3(0)},
+        {"set velocity then switch",
+         [](Rigidbody& rb) {
+             rb.SetVelocity(Vector3(0, 0, 5));
+             rb.isKinematic = false;
+         },
+         Vector3(0, 0, 5), Vector3(0)},
+        {"switch then spin",
+         [](Rigidbody& rb) {
+             rb.isKinematic = false;
+             rb.AddTorque(Vector3(0, 3, 0), ForceMode::VelocityChange);
+         },
+         Vector3(0), Vector3(0, 3, 0)},
+    };
+    Physics::SetGravity(Vector3(0));
+    for (const Case& c : cases) {
+        Rigidbody* rb = Box("Arrow", Vector3(0, 2, 0), Vector3(0.2f), true)->GetComponent<Rigidbody>();
+        rb->mass = 2;
+        rb->angularDrag = 0;
+        rb->isKinematic = true;
+        Steps(2);
+        c.release(*rb);
+        Steps(1);
+        EXPECT_LT(Vec3::Distance(rb->velocity(), c.velocity), 1e-3f) << c.name;
+        EXPECT_LT(Vec3::Distance(rb->angularVelocity(), c.angular), 1e-3f) << c.name;
+        Steps(5);
+        EXPECT_NEAR(rb->transform().Position().z, c.velocity.z * 6 * kStep, 1e-3f) << c.name;
+        DestroyImmediate(&rb->gameObject());
+    }
+}
+
+TEST_F(RigidbodyTest, SetPositionAndRotationTeleportAtOnce) {
+    Physics::SetGravity(Vector3(0));
+    for (const bool kinematic : {false, true}) {
+        Rigidbody* rb = Box("Body", Vector3(0), Vector3(1), true)->GetComponent<Rigidbody>();
+        rb->isKinematic = kinematic;
+        Steps(1);
+        if (!kinematic) rb->SetVelocity(Vector3(1, 0, 0));
+        rb->SetPosition(Vector3(0, 0, 10));
+        rb->SetRotation(Quat::Euler(0, 90, 0));
+        const char* label = kinematic ? "kinematic" : "dynamic";
+        // The simulator has it there before any step: queries, the body's pose, the transform.
+        EXPECT_LT(Vec3::Distance(rb->position(), Vector3(0, 0, 10)), 1e-5f) << label;
+        EXPECT_LT(Quat::Angle(rb->rotation(), Quat::Euler(0, 90, 0)), 1e-2f) << label;
+        EXPECT_LT(Vec3::Distance(rb->transform().Position(), Vector3(0, 0, 10)), 1e-5f) << label;
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast(Vector3(0, 5, 10), Vector3(0, -1, 0), hit) && hit.rigidbody == rb)
+            << label;
+        EXPECT_FALSE(Physics::Raycast(Vector3(0, 5, 0), Vector3(0, -1, 0), hit)) << label;
+        Steps(1);
+        // A teleport is no motion: a kinematic body gains no velocity, a dynamic one keeps its own.
+        EXPECT_NEAR(rb->velocity().x, kinematic ? 0.0f : 1.0f, 1e-4f) << label;
+        EXPECT_NEAR(rb->transform().Position().z, 10.0f, 1e-4f) << label;
+        EXPECT_NEAR(rb->transform().Position().x, kinematic ? 0.0f : kStep, 1e-4f) << label;
+        // A transform written by code just before keeps its part of the pose.
+        rb->transform().SetPosition(Vector3(0, 0, 20));
+        rb->SetRotation(Quaternion(1, 0, 0, 0));
+        EXPECT_NEAR(rb->position().z, 20.0f, 1e-4f) << label;
+        DestroyImmediate(&rb->gameObject());
+    }
+}
+
+TEST_F(RigidbodyTest, CollidersOfADestroyedChildBodyJoinTheNextBodyAbove) {
+    // A magazine loses its own body in a gun: it must ride with the gun, not hold it up as a static.
+    GameObject* gun = Box("Gun", Vector3(0, 10, 0), Vector3(0.1f, 0.2f, 0.3f), true);
+    Rigidbody* gunBody = gun->GetComponent<Rigidbody>();
+    GameObject* holder = Make("Holder", &gun->transform());  // no body of its own
+    GameObject* mag = Make("Magazine", &holder->transform());
+    mag->transform().SetLocalPosition(Vector3(0, -0.15f, 0));
+    auto* magBox = mag->AddComponent<BoxCollider>();
+    magBox->size = Vector3(0.05f, 0.1f, 0.05f);
+    Rigidbody* magBody = mag->AddComponent<Rigidbody>();
+    magBody->isKinematic = true;
+    Steps(1);
+    ASSERT_EQ(magBox->attachedRigidbody(), magBody);
+    Destroy(magBody);
+    Steps(1);
+    EXPECT_EQ(magBox->attachedRigidbody(), gunBody);
+    const float y0 = gun->transform().Position().y;
+    Steps(25);
+    EXPECT_NEAR(y0 - gun->transform().Position().y, 0.5f * 9.81f * 0.25f, 0.1f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(mag->transform().Position() + Vector3(0, 0, -1), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider, magBox);
+    EXPECT_EQ(hit.rigidbody, gunBody);
+    // With no body above, they stay as static colliders.
+    Destroy(gunBody);
+    Steps(1);
+    EXPECT_EQ(magBox->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(Physics::Raycast(mag->transform().Position() + Vector3(0, 0, -1), Vector3(0, 0, 1), hit));
 }
 
 }  // namespace
