@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/MeshHullShape.h"
 
 namespace engine {
 
@@ -37,6 +38,15 @@ namespace {
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+std::vector<btVector3> FinitePoints(const PhysicsMesh& mesh, const Vector3& scale, size_t& dropped) {
+    std::vector<btVector3> points;
+    points.reserve(mesh.vertices.size());
+    for (const Vector3& v : mesh.vertices)
+        if (Finite(v * scale)) points.push_back(ToBt(v * scale));
+    dropped = mesh.vertices.size() - points.size();
+    return points;
 }
 
 // The point of triangle abc nearest to p, by the Voronoi regions of its corners and edges.
@@ -72,13 +82,16 @@ Vector3 MeshCollider::ClosestPoint(const Vector3& position) const {
     const Quaternion rotation = WorldRotation();
     const bool hull = convex || isTrigger || mesh->indices.size() < 3;
     if (hull) {
-        // Bullet's hull stands out by its margin; the mesh's own surface is wanted here.
-        const std::unique_ptr<btCollisionShape> shape = MakeHull(*mesh, scale);
-        if (!shape) return Collider::ClosestPoint(position);
-        shape->setMargin(0.0f);
+        // The true hull of the points, without the margin the collision shape carries.
+        btConvexHullShape shape;
+        size_t dropped = 0;
+        for (const btVector3& v : FinitePoints(*mesh, scale, dropped)) shape.addPoint(v, false);
+        if (shape.getNumPoints() == 0) return Collider::ClosestPoint(position);
+        shape.recalcLocalAabb();
+        shape.setMargin(0.0f);
         btGjkEpaSolver2::sResults r;
-        const btScalar d = btGjkEpaSolver2::SignedDistance(
-            ToBt(position), 0.0f, static_cast<const btConvexShape*>(shape.get()), ToBt(origin, rotation), r);
+        const btScalar d =
+            btGjkEpaSolver2::SignedDistance(ToBt(position), 0.0f, &shape, ToBt(origin, rotation), r);
         if (!(d > 0.0f) || r.status != btGjkEpaSolver2::sResults::Separated) return position;
         return FromBt(r.witnesses[0]);
     }
@@ -160,18 +173,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const ShapeParams& p, 
 
 std::unique_ptr<btCollisionShape> MeshCollider::MakeHull(const PhysicsMesh& mesh,
                                                          const Vector3& scale) const {
-    auto hull = std::make_unique<btConvexHullShape>();
     size_t dropped = 0;
-    for (const Vector3& v : mesh.vertices) {
-        if (Finite(v * scale))
-            hull->addPoint(ToBt(v * scale), false);
-        else
-            ++dropped;
-    }
+    std::vector<btVector3> points = FinitePoints(mesh, scale, dropped);
     if (dropped > 0) WarnNonFinite(&mesh, dropped);
-    if (hull->getNumPoints() == 0) return nullptr;
-    hull->recalcLocalAabb();
-    return hull;
+    return MeshHullShape::Make(points);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/MeshHullShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -31,6 +32,27 @@ struct AllRayHits : btCollisionWorld::RayResultCallback {
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back({r.m_collisionObject, child, r.m_hitFraction, from.lerp(to, r.m_hitFraction), n});
         return m_closestHitFraction;
+    }
+};
+
+// Every object whose bounds the segment crosses, as the world's own ray test would consider.
+struct BroadRayObjects : btBroadphaseRayCallback {
+    const btCollisionWorld::RayResultCallback& filter;
+    std::vector<const btCollisionObject*> objects;
+    BroadRayObjects(const btVector3& from, const btVector3& to, const btCollisionWorld::RayResultCallback& f)
+        : filter(f) {
+        // As the world's own ray test sets it up: a unit direction, the reach in metres.
+        const btVector3 d = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = d.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
     }
 };
 
@@ -142,6 +164,30 @@ void CrossCapsule(const D3& o, const D3& d, int axis, double r, double half, Cro
     best.normal = (po + pd * t) / r;
 }
 
+// Entry into the hull bounded by outward planes; none when it starts inside or misses.
+void CrossPlanes(const D3& o, const D3& d, const std::vector<btVector4>& planes, Crossing& best) {
+    double enter = -1e300, exit = 1e300;
+    D3 normal(0.0);
+    for (const btVector4& p : planes) {
+        const D3 n(p.x(), p.y(), p.z());
+        const double along = glm::dot(n, d), above = glm::dot(n, o) - static_cast<double>(p.w());
+        if (along == 0.0) {
+            if (above > 0.0) return;
+            continue;
+        }
+        const double t = -above / along;
+        if (along < 0.0 && t > enter) {
+            enter = t;
+            normal = n;
+        } else if (along > 0.0) {
+            exit = std::min(exit, t);
+        }
+    }
+    if (enter < 0.0 || enter > exit || enter >= best.t) return;
+    best.t = enter;
+    best.normal = normal;
+}
+
 D3 ToD(const btVector3& v) {
     return D3(v.x(), v.y(), v.z());
 }
@@ -188,14 +234,20 @@ std::optional<PhysicsWorld::RayCrossing> PhysicsWorld::ExactRay(const Collider& 
     const btCollisionShape* shape = c.Runtime().shape.get();
     if (!shape) return std::nullopt;
     const int type = shape->getShapeType();
-    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+    const auto* hull =
+        type == CONVEX_HULL_SHAPE_PROXYTYPE ? dynamic_cast<const MeshHullShape*>(shape) : nullptr;
+    if (hull && hull->Planes().empty()) return std::nullopt;
+    if (!hull && type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE &&
+        type != CAPSULE_SHAPE_PROXYTYPE)
         return std::nullopt;
     const btTransform pose = ShapePose(c);
     const btMatrix3x3 basis = pose.getBasis();
     const D3 o = ToD(basis.transpose() * (from - pose.getOrigin()));
     const D3 d = ToD(basis.transpose() * (to - from));
     Crossing best;
-    if (type == BOX_SHAPE_PROXYTYPE) {
+    if (hull) {
+        CrossPlanes(o, d, hull->Planes(), best);
+    } else if (type == BOX_SHAPE_PROXYTYPE) {
         CrossBox(o, d, ToD(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()), best);
     } else if (type == SPHERE_SHAPE_PROXYTYPE) {
         CrossSphere(o, d, D3(0.0), static_cast<const btSphereShape*>(shape)->getRadius(), best);
@@ -232,15 +284,27 @@ std::vector<RaycastHit> PhysicsWorld::RayAll(const Vector3& origin, const Vector
     // The default subsimplex cast loses precision against large boxes such as floors.
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     dynamics_->rayTest(from, to, cb);
-    for (const RawHit& h : cb.hits) {
-        Collider* c = ResolveCollider(h.object, h.child);
-        if (!c || !Accepts(*c, filter) || Encloses(*c, origin)) continue;
-        if (const auto exact = ExactRay(*c, from, to)) {
-            if (exact->hit)
+    // Shapes with an exact crossing are tested on their own: Bullet's cast sees their rounded edges
+    // and can miss a ray that grazes one.
+    BroadRayObjects broad(from, to, cb);
+    dynamics_->getBroadphase()->rayTest(from, to, broad);
+    for (const btCollisionObject* o : broad.objects) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        const int children = shape && shape->isCompound()
+                                 ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes()
+                                 : 1;
+        for (int child = 0; child < children; ++child) {
+            Collider* c = ResolveCollider(o, child);
+            if (!c || !Accepts(*c, filter)) continue;
+            const auto exact = ExactRay(*c, from, to);
+            if (exact && exact->hit && !Encloses(*c, origin))
                 out.push_back(MakeHit(c, from.lerp(to, exact->fraction), ToBt(exact->normal),
                                       exact->fraction * length));
-            continue;
         }
+    }
+    for (const RawHit& h : cb.hits) {
+        Collider* c = ResolveCollider(h.object, h.child);
+        if (!c || !Accepts(*c, filter) || ExactRay(*c, from, to) || Encloses(*c, origin)) continue;
         out.push_back(MakeHit(c, h.point, h.normal, h.fraction * length));
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });

@@ -112,8 +112,8 @@ public:
 
     // Where a collider's shape sits in the world, as Bullet has it.
     static btTransform ShapePose(const Collider& c);
-    // The exact crossing of the segment from-to with a box, sphere or capsule collider (Bullet's
-    // casts stop up to a millimetre short). Empty for other shapes.
+    // The exact crossing of the segment from-to with a box, sphere, capsule or convex mesh collider
+    // (Bullet's casts stop up to a millimetre short and round the edges). Empty for other shapes.
     struct RayCrossing {
         bool hit = false;
         float fraction = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -57,6 +58,16 @@ protected:
         g->AddComponent<BoxCollider>()->size = size;
         if (body) g->AddComponent<Rigidbody>();
         return g;
+    }
+    // A 1 m cube of twelve triangles around its origin.
+    static std::shared_ptr<PhysicsMesh> CubeMesh() {
+        auto cube = std::make_shared<PhysicsMesh>();
+        for (int i = 0; i < 8; ++i)
+            cube->vertices.push_back(
+                Vector3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
+        cube->indices = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                         2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+        return cube;
     }
     GameObject* Floor() { return Box("Floor", Vector3(0, -0.5f, 0), Vector3(40, 1, 40), false); }
     // Runs whole physics steps at the default step length, one frame each.

@@ -264,7 +264,7 @@ TEST_F(QueriesTest, NonFiniteMeshCornersAreDroppedWithOneWarning) {
         const Bounds b = mc->bounds();
         const float corners = b.Min().x + b.Min().y + b.Min().z + b.Max().x + b.Max().y + b.Max().z;
         EXPECT_TRUE(std::isfinite(corners));
-        EXPECT_NEAR(b.Max().x, 72.0f, 0.1f);  // a hull has a margin
+        EXPECT_NEAR(b.Max().x, 72.0f, 0.1f);
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(Vector3(71, 1, 1), Vector3(0, -1, 0), hit, 5));
         EXPECT_NEAR(hit.distance, 1.0f, 0.05f);
@@ -324,6 +324,50 @@ TEST_F(QueriesTest, MeshClosestPointIsOnTheMeshNotItsBounds) {
             const Vector3 got = mesh->ClosestPoint(g->transform().TransformPoint(c.at));
             EXPECT_LT(Vec3::Distance(got, want), 1e-3f)
                 << (convex ? "convex " : "triangles ") << c.at.x << "," << c.at.y << "," << c.at.z;
+        }
+        DestroyImmediate(g);
+    }
+}
+
+TEST_F(QueriesTest, RaysMeetMeshesAtTheSurfaceClosestPointReports) {
+    struct Kind {
+        const char* name;
+        bool convex, trigger;
+    } kinds[] = {{"convex", true, false}, {"trigger", false, true}, {"triangles", false, false}};
+    struct Case {
+        Vector3 from, direction;  // in the cube's own space
+        float distance;
+    } cases[] = {
+        {{0.1f, 2, 0.1f}, {0, -1, 0}, 1.5f},           // onto the middle of a face
+        {{0.49f, 2, -0.49f}, {0, -1, 0}, 1.5f},        // just inside a corner
+        {{-2, -0.3f, 0.2f}, {1, 0, 0}, 1.5f},          // from the side
+        {{-1, 1.5f, 0}, {1, -1, 0}, std::sqrt(2.0f)},  // slanting onto the top
+    };
+    const auto cube = PhysicsTest::CubeMesh();
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        GameObject* g = Make("Cube");
+        g->transform().SetPositionAndRotation(Vector3(30, 1, 0), Quat::Euler(0, 30, 0));
+        auto* mesh = g->AddComponent<MeshCollider>();
+        mesh->convex = k.convex;
+        mesh->isTrigger = k.trigger;
+        mesh->sharedMesh = cube;
+        Steps(1);
+        for (const Case& c : cases) {
+            const Vector3 from = g->transform().TransformPoint(c.from);
+            const Vector3 direction = g->transform().TransformDirection(Vec3::Normalized(c.direction));
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(from, direction, hit, 5, ~0, QueryTriggerInteraction::Collide));
+            EXPECT_EQ(Name(hit), "Cube");
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.from.x << "," << c.from.y << "," << c.from.z;
+            EXPECT_LT(Vec3::Distance(mesh->ClosestPoint(hit.point), hit.point), 1e-3f);
+            RaycastHit own;
+            ASSERT_TRUE(mesh->Raycast(Ray(from, direction), own, 5));
+            EXPECT_NEAR(own.distance, c.distance, 1e-3f);
+            // Straight at a face, the nearest point is as far as the hit.
+            if (c.direction.y == 0 || c.direction.x == 0) {
+                EXPECT_NEAR(Vec3::Distance(mesh->ClosestPoint(from), from), hit.distance, 1e-3f);
+            }
         }
         DestroyImmediate(g);
     }

@@ -312,5 +312,44 @@ TEST_F(RigidbodyTest, CollidersOfADestroyedChildBodyJoinTheNextBodyAbove) {
     EXPECT_TRUE(Physics::Raycast(mag->transform().Position() + Vector3(0, 0, -1), Vector3(0, 0, 1), hit));
 }
 
+TEST_F(RigidbodyTest, BodiesRestOnMeshSurfacesNotOnAMarginAboveThem) {
+    struct Case {
+        const char* name;
+        int floor;  // 0 a box, 1 a convex mesh, 2 a triangle mesh
+        bool meshBody;
+    } cases[] = {
+        {"box on convex mesh", 1, false},
+        {"box on triangle mesh", 2, false},
+        {"convex mesh on box", 0, true},
+        {"convex mesh on convex mesh", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A 20 x 1 x 20 slab whose top is at y = 0.
+        GameObject* floor = c.floor == 0 ? Floor() : Make("Floor");
+        if (c.floor != 0) {
+            floor->transform().SetPosition(Vector3(0, -0.5f, 0));
+            floor->transform().SetLocalScale(Vector3(20, 1, 20));
+            auto* mesh = floor->AddComponent<MeshCollider>();
+            mesh->sharedMesh = CubeMesh();
+            mesh->convex = c.floor == 1;
+        }
+        GameObject* body = Make("Body");
+        body->transform().SetPosition(Vector3(0, 0.52f, 0));
+        if (c.meshBody) {
+            auto* mesh = body->AddComponent<MeshCollider>();
+            mesh->sharedMesh = CubeMesh();
+            mesh->convex = true;
+        } else {
+            body->AddComponent<BoxCollider>();
+        }
+        body->AddComponent<Rigidbody>();
+        Steps(150);
+        EXPECT_NEAR(body->transform().Position().y, 0.5f, 5e-3f);
+        DestroyImmediate(body);
+        DestroyImmediate(floor);
+    }
+}
+
 }  // namespace
 }  // namespace tarn::test
