@@ -1,24 +1,14 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/xr/SimulatedXR.h"
-#include "tests/support/WorldTest.h"
+#include "tests/engine/xr/XRTest.h"
 
 namespace tarn::test {
 namespace {
 
 using C = InputDeviceCharacteristics;
 
-class XRDevicesTest : public WorldTest {
-protected:
-    SimulatedRig rig = SimulatedXR::CreateRig(DeviceFamily::OculusQuest);
-};
-
-std::vector<InputDevice> WithCharacteristics(C flags) {
-    std::vector<InputDevice> out;
-    InputDevices::GetDevicesWithCharacteristics(flags, out);
-    return out;
-}
+using XRDevicesTest = XRTest;
 
 TEST_F(XRDevicesTest, LookupByCharacteristicsNeedsEveryFlag) {
     const struct {

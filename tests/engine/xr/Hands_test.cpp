@@ -1,23 +1,13 @@
 #include <limits>
 
-#include "engine/xr/SimulatedXR.h"
-#include "tests/support/WorldTest.h"
+#include "tests/engine/xr/XRTest.h"
 
 namespace tarn::test {
 namespace {
 
 using C = InputDeviceCharacteristics;
 
-class XRHandsTest : public WorldTest {
-protected:
-    SimulatedRig rig = SimulatedXR::CreateRig(DeviceFamily::OculusQuest);
-};
-
-std::vector<InputDevice> WithCharacteristics(C flags) {
-    std::vector<InputDevice> out;
-    InputDevices::GetDevicesWithCharacteristics(flags, out);
-    return out;
-}
+using XRHandsTest = XRTest;
 
 TEST_F(XRHandsTest, TrackedHandsAreTheirOwnDevicesBesideTheControllers) {
     const InputDevice left = SimulatedXR::AddHand(HandSide::Left);
