@@ -9,6 +9,10 @@ namespace Tarn {
 class PlayerTeleport : public engine::Behaviour {
 public:
     static inline engine::Event<> OnBeforeTeleportFade;
+    // Raised just before the rig is moved to the destination and just after; hands and held objects keep
+    // their pose between the two.
+    static inline engine::Event<> OnBeforeTeleport;
+    static inline engine::Event<> OnAfterTeleport;
 
     virtual void BeforeTeleportFade();
     virtual void AfterTeleportFade();
