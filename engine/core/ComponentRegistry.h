@@ -17,7 +17,7 @@ class Component;
 // What the world needs to know of a component type: its name, its execution order, which per-frame
 // calls it overrides (only those are scheduled), and how to make and copy one.
 struct ComponentTypeInfo {
-    std::string name;
+    std::string name;  // qualified: "engine::Button", "Tarn::InputBridge", "VRGameManager"
     int executionOrder = 0;
     bool hasUpdate = false;
     bool hasLateUpdate = false;
@@ -31,13 +31,21 @@ class ComponentRegistry {
 public:
     template <class T>
     static const ComponentTypeInfo& InfoFor();
-    // Registers T under a name, with an execution order (lower runs first).
+    // Registers T under its qualified name, with an execution order (lower runs first). A second type
+    // under a name already taken stops the program: one name, one type.
     template <class T>
-    static bool Register(const std::string& name, int executionOrder = 0);
+    static bool Register(int executionOrder = 0);
 
+    // By qualified name. A name without a namespace also finds the one type whose name ends so, as long
+    // as only one does.
     static const ComponentTypeInfo* Find(const std::string& name);
+    // Every registered type whose name ends in this plain name ("Button": engine::Button, Tarn::Button).
+    static std::vector<const ComponentTypeInfo*> WithPlainName(const std::string& plainName);
     // Every registered type, in name order.
     static std::vector<const ComponentTypeInfo*> All();
+
+    // A type's name with its namespaces; anonymous namespaces are left out, as they name nothing.
+    static std::string QualifiedName(const std::type_info& type);
 
 private:
     static ComponentTypeInfo& Slot(std::type_index type);
@@ -72,28 +80,27 @@ const ComponentTypeInfo& ComponentRegistry::InfoFor() {
     static ComponentTypeInfo& info = []() -> ComponentTypeInfo& {
         ComponentTypeInfo& slot = Slot(std::type_index(typeid(T)));
         Fill<T>(slot);
-        if (slot.name.empty()) slot.name = typeid(T).name();
+        if (slot.name.empty()) slot.name = QualifiedName(typeid(T));
         return slot;
     }();
     return info;
 }
 
 template <class T>
-bool ComponentRegistry::Register(const std::string& name, int executionOrder) {
+bool ComponentRegistry::Register(int executionOrder) {
     ComponentTypeInfo& slot = Slot(std::type_index(typeid(T)));
     Fill<T>(slot);
     slot.executionOrder = executionOrder;
-    Name(std::type_index(typeid(T)), name);
+    Name(std::type_index(typeid(T)), QualifiedName(typeid(T)));
     return true;
 }
 
 }  // namespace engine
 
-// Registers a component type by its name, at start-up.
+// Registers a component type by its qualified name, at start-up; works inside a namespace too.
 #define TARN_CONCAT_INNER(a, b) a##b
 #define TARN_CONCAT(a, b) TARN_CONCAT_INNER(a, b)
 #define TARN_REGISTER_COMPONENT(T) \
-    static const bool TARN_CONCAT(tarnRegistered_, __LINE__) = ::engine::ComponentRegistry::Register<T>(#T)
-#define TARN_REGISTER_COMPONENT_ORDER(T, order)                \
-    static const bool TARN_CONCAT(tarnRegistered_, __LINE__) = \
-        ::engine::ComponentRegistry::Register<T>(#T, order)
+    static const bool TARN_CONCAT(tarnRegistered_, __LINE__) = ::engine::ComponentRegistry::Register<T>()
+#define TARN_REGISTER_COMPONENT_ORDER(T, order) \
+    static const bool TARN_CONCAT(tarnRegistered_, __LINE__) = ::engine::ComponentRegistry::Register<T>(order)

@@ -32,6 +32,15 @@ Component* GameObject::AttachComponent(Component* component, const ComponentType
 
 Component* GameObject::AddComponent(const std::string& typeName) {
     const ComponentTypeInfo* info = ComponentRegistry::Find(typeName);
+    if (!info) {
+        const auto matches = ComponentRegistry::WithPlainName(typeName);
+        if (matches.size() > 1) {
+            std::string names;
+            for (const ComponentTypeInfo* m : matches) names += (names.empty() ? "" : ", ") + m->name;
+            Debug::LogError("Ambiguous component type: " + typeName + " could be " + names, this);
+            return nullptr;
+        }
+    }
     if (!info || !info->create) {
         Debug::LogError("Unknown component type: " + typeName, this);
         return nullptr;
