@@ -23,6 +23,7 @@ struct ComponentTypeInfo {
     bool hasLateUpdate = false;
     bool hasFixedUpdate = false;
     bool hasGUI = false;
+    bool listensToContacts = false;                     // overrides a collision or trigger callback
     std::function<Component*()> create;                 // empty when not default-constructible
     std::function<Component*(const Component&)> clone;  // copies public fields (and the rest)
 };
@@ -65,6 +66,9 @@ void ComponentRegistry::Fill(ComponentTypeInfo& info) {
     info.hasLateUpdate = TARN_OVERRIDES(T, LateUpdate);
     info.hasFixedUpdate = TARN_OVERRIDES(T, FixedUpdate);
     info.hasGUI = TARN_OVERRIDES(T, OnGUI);
+    info.listensToContacts = TARN_OVERRIDES(T, OnCollisionEnter) || TARN_OVERRIDES(T, OnCollisionStay) ||
+                             TARN_OVERRIDES(T, OnCollisionExit) || TARN_OVERRIDES(T, OnTriggerEnter) ||
+                             TARN_OVERRIDES(T, OnTriggerStay) || TARN_OVERRIDES(T, OnTriggerExit);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.create = [] { return static_cast<Component*>(new T()); };
     if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)

@@ -22,10 +22,25 @@ bool GameObject::IsGone(const Component* c) {
     return c->Handle()->target == nullptr;
 }
 
+void GameObject::Adopt(Component* component) {
+    components_.emplace_back(component);
+    if (component->typeInfo_->listensToContacts) ++contactListeners_;
+}
+
+std::unique_ptr<Component> GameObject::Release(const Component* component) {
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [component](const auto& p) { return p.get() == component; });
+    if (it == components_.end()) return nullptr;
+    std::unique_ptr<Component> owned = std::move(*it);
+    components_.erase(it);
+    if (owned->typeInfo_->listensToContacts) --contactListeners_;
+    return owned;
+}
+
 Component* GameObject::AttachComponent(Component* component, const ComponentTypeInfo& info) {
     component->gameObject_ = this;
     component->typeInfo_ = &info;
-    components_.emplace_back(component);
+    Adopt(component);
     World::Current().ComponentAdded(*component);
     return component;
 }

@@ -93,6 +93,9 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& AllComponents() const { return components_; }
+    // Components whose type takes contact or trigger callbacks, enabled or not (contacts reach disabled
+    // components of active objects). Kept as components come and go, so dispatch can skip an object cheaply.
+    int ContactListenerCount() const { return contactListeners_; }
 
     // Scene-wide lookups: active objects of the loaded scenes and the persistent one, in creation order.
     static GameObject* Find(const std::string& name);
@@ -108,6 +111,9 @@ private:
     GameObject(const GameObject&) = delete;
 
     Component* AttachComponent(Component* component, const ComponentTypeInfo& info);
+    // Every component enters and leaves the list through these two, so the listener count stays exact.
+    void Adopt(Component* component);
+    std::unique_ptr<Component> Release(const Component* component);
     // Recomputes the cached hierarchy flag below this object; returns the objects whose flag changed.
     void RefreshActive(std::vector<GameObject*>& changed);
     void NotifyActiveChanged(const std::vector<GameObject*>& changed);
@@ -129,6 +135,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     uint64_t creationSeq_ = 0;
+    int contactListeners_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
 };

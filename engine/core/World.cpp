@@ -465,7 +465,7 @@ GameObject* World::NewGameObject(const std::string& name, Transform* parent) {
     t->awoken_ = true;
     t->started_ = true;
     g->transform_ = t;
-    g->components_.emplace_back(t);
+    g->Adopt(t);
     scene->objects_.push_back(std::move(owned));
     if (parent) {
         t->parent_ = parent;
@@ -616,7 +616,7 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3* positi
             c->gameObject_ = g;
             c->typeInfo_ = &info;
             c->creationSeq_ = NextCreationSeq();
-            g->components_.emplace_back(c);
+            g->Adopt(c);
             if (auto* t = dynamic_cast<Transform*>(c)) {
                 g->transform_ = t;
                 t->awoken_ = true;
@@ -737,12 +737,8 @@ void World::DestroyNow(Object& object) {
     StopRoutinesOf(dynamic_cast<Behaviour*>(c));
     ObjectAccess::ClearHandle(*c);
     Unschedule({c});
-    auto& list = c->gameObject_->components_;
-    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-    if (it != list.end()) {
-        std::unique_ptr<Component> owned = std::move(*it);
-        list.erase(it);
-    }
+    // Freed here, after it has left the list.
+    const std::unique_ptr<Component> owned = c->gameObject_->Release(c);
 }
 
 void World::DestroyTree(GameObject& root) {
