@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 #include <algorithm>
 
@@ -8,12 +8,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/JointSolver.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/JointSolver.h"
 
 namespace engine {
 
