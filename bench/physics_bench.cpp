@@ -12,8 +12,8 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace {
 

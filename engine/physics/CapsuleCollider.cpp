@@ -1,6 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/CapsuleShape.h"
 
 namespace engine {
 

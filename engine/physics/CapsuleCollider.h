@@ -17,9 +17,6 @@ public:
     std::unique_ptr<btCollisionShape> MakeShape(const ShapeParams& p, const Vector3& scale) const override;
 };
 
-// A capsule shape of the given total height along an axis, scaled per axis.
-std::unique_ptr<btCollisionShape> MakeCapsuleShape(float radius, float height, int direction,
-                                                   const Vector3& scale);
 // Nearest point of a capsule (segment a..b, radius r) to p.
 Vector3 CapsuleClosestPoint(const Vector3& a, const Vector3& b, float r, const Vector3& p);
 

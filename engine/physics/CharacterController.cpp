@@ -1,11 +1,12 @@
 #include "engine/physics/CharacterController.h"
 
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/CapsuleShape.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ ColliderRuntime::ColliderRuntime() = default;
 ColliderRuntime::~ColliderRuntime() = default;
 
 Collider::~Collider() {
-    if (rt_.world) rt_.world->RemoveCollider(*this);
+    if (rt_->world) rt_->world->RemoveCollider(*this);
 }
 
 void Collider::OnEnable() {
@@ -20,7 +20,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (rt_.world) rt_.world->RemoveCollider(*this);
+    if (rt_->world) rt_->world->RemoveCollider(*this);
 }
 
 void Collider::OnDestroy() {
@@ -29,8 +29,8 @@ void Collider::OnDestroy() {
 
 void Collider::OnTransformParentChanged() {
     // The rigidbody it belongs to may have changed.
-    if (!rt_.world) return;
-    PhysicsWorld* w = rt_.world;
+    if (!rt_->world) return;
+    PhysicsWorld* w = rt_->world;
     w->RemoveCollider(*this);
     w->AddCollider(*this);
 }
@@ -50,10 +50,10 @@ const PhysicMaterial& Collider::Material() const {
 
 Bounds Collider::bounds() const {
     Bounds b(WorldCenter(), Vector3(0.0f));
-    const btCollisionShape* shape = rt_.shape.get();
+    const btCollisionShape* shape = rt_->shape.get();
     std::unique_ptr<btCollisionShape> temp;
     // Edits since the last sync count at once.
-    const bool stale = !(Params() == rt_.applied) || transform().LossyScale() != rt_.appliedScale;
+    const bool stale = !(Params() == rt_->applied) || transform().LossyScale() != rt_->appliedScale;
     if (!shape || stale) {
         temp = MakeShape(Params(), transform().LossyScale());
         shape = temp.get();
@@ -70,14 +70,14 @@ Vector3 Collider::ClosestPoint(const Vector3& position) const {
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-    if (rt_.world) rt_.world->SyncPending(const_cast<Collider&>(*this));
-    const btCollisionShape* shape = rt_.shape.get();
+    if (rt_->world) rt_->world->SyncPending(const_cast<Collider&>(*this));
+    const btCollisionShape* shape = rt_->shape.get();
     if (!shape || !(maxDistance > 0.0f)) return false;
     if (Vec3::SqrMagnitude(ClosestPoint(ray.origin) - ray.origin) < 1e-10f) return false;
     const float length = std::isfinite(maxDistance) ? maxDistance : PhysicsWorld::kMaxQueryDistance;
     const btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));
-    btCollisionObject* owner = rt_.object.get();
-    if (!owner && rt_.body) owner = rt_.body->Runtime().body.get();
+    btCollisionObject* owner = rt_->object.get();
+    if (!owner && rt_->body) owner = rt_->body->Runtime().body.get();
     if (!owner) return false;
     float fraction = 0.0f;
     if (const auto exact = PhysicsWorld::ExactRay(*this, from, to)) {
@@ -97,8 +97,8 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     }
     hit.distance = fraction * length;
     hit.collider = const_cast<Collider*>(this);
-    hit.rigidbody = rt_.body;
-    hit.transform = rt_.body ? &rt_.body->transform() : &transform();
+    hit.rigidbody = rt_->body;
+    hit.transform = rt_->body ? &rt_->body->transform() : &transform();
     return true;
 }
 

@@ -2,9 +2,9 @@
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 

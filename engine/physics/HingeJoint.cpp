@@ -2,8 +2,8 @@
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletConvert.h"
 
 namespace engine {
 

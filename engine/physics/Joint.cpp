@@ -2,10 +2,10 @@
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/JointSolver.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/JointSolver.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 
@@ -13,11 +13,11 @@ JointRuntime::JointRuntime() = default;
 JointRuntime::~JointRuntime() = default;
 
 Joint::~Joint() {
-    if (rt_.world) rt_.world->RemoveJoint(*this);
+    if (rt_->world) rt_->world->RemoveJoint(*this);
 }
 
 bool Joint::IsConnected() const {
-    return rt_.constraint != nullptr;
+    return rt_->constraint != nullptr;
 }
 
 void Joint::Awake() {
@@ -28,13 +28,13 @@ void Joint::Awake() {
 void Joint::OnEnable() {
     PhysicsWorld* w = PhysicsWorld::Find();
     if (!w) return;
-    rt_.world = w;
+    rt_->world = w;
     w->AddJoint(*this);
 }
 
 void Joint::OnDisable() {
-    if (PhysicsWorld* w = rt_.world) w->RemoveJoint(*this);
-    rt_.world = nullptr;
+    if (PhysicsWorld* w = rt_->world) w->RemoveJoint(*this);
+    rt_->world = nullptr;
 }
 
 float Joint::SolverMassScale(bool connected) const {
@@ -51,7 +51,7 @@ Vector3 Joint::WorldAnchor() const {
 }
 
 Vector3 Joint::WorldConnectedAnchor() const {
-    return rt_.connected ? rt_.connected->transform().TransformPoint(connectedAnchor) : connectedAnchor;
+    return rt_->connected ? rt_->connected->transform().TransformPoint(connectedAnchor) : connectedAnchor;
 }
 
 Vector3 Joint::WorldAxis() const {
@@ -74,17 +74,17 @@ Quaternion Joint::FrameInBody() const {
 btTransform Joint::FrameA() const {
     const Transform& t = transform();
     const Vector3 local =
-        Quat::Inverse(t.Rotation()) * (WorldAnchor() - t.Position()) - rt_.body->Runtime().com;
+        Quat::Inverse(t.Rotation()) * (WorldAnchor() - t.Position()) - rt_->body->Runtime().com;
     return ToBt(local, FrameInBody());
 }
 
 btTransform Joint::FrameB() const {
-    const Rigidbody* b = rt_.connected;
-    if (!b) return ToBt(connectedAnchor, rt_.frameInConnected);
+    const Rigidbody* b = rt_->connected;
+    if (!b) return ToBt(connectedAnchor, rt_->frameInConnected);
     const Transform& t = b->transform();
     const Vector3 local =
         Quat::Inverse(t.Rotation()) * (WorldConnectedAnchor() - t.Position()) - b->Runtime().com;
-    return ToBt(local, rt_.frameInConnected);
+    return ToBt(local, rt_->frameInConnected);
 }
 
 void Joint::AutoConnectedAnchor() {
@@ -97,60 +97,60 @@ bool Joint::Attach(PhysicsWorld& world) {
     Rigidbody* b = connectedBody.Get();
     if (!a || a->Runtime().world != &world || a == b) return false;
     if (b && b->Runtime().world != &world) return false;  // wait until it simulates
-    rt_.body = a;
-    rt_.connected = b;
+    rt_->body = a;
+    rt_->connected = b;
     // Both bodies as their transforms have them now: code may have moved either since the last step.
     const Quaternion frameWorld = transform().Rotation() * FrameInBody();
     if (autoConfigureConnectedAnchor) AutoConnectedAnchor();
-    rt_.frameInConnected = b ? Quat::Inverse(b->transform().Rotation()) * frameWorld : frameWorld;
+    rt_->frameInConnected = b ? Quat::Inverse(b->transform().Rotation()) * frameWorld : frameWorld;
     btRigidBody& bodyA = *a->Runtime().body;
     btRigidBody& bodyB = b ? *b->Runtime().body : world.FixedBody();
-    rt_.constraint =
+    rt_->constraint =
         std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, FrameA(), FrameB(), RO_XYZ);
-    rt_.feedback = std::make_unique<btJointFeedback>();
-    rt_.constraint->setJointFeedback(rt_.feedback.get());
-    rt_.constraint->setUserConstraintType(kJointTag);
-    rt_.constraint->setUserConstraintPtr(this);
-    Configure(*rt_.constraint);
-    world.Dynamics().addConstraint(rt_.constraint.get(), !enableCollision);
-    rt_.appliedAnchor = anchor;
-    rt_.appliedConnectedAnchor = connectedAnchor;
-    rt_.appliedAxis = axis;
-    rt_.appliedComA = a->Runtime().com;
-    rt_.appliedComB = b ? b->Runtime().com : Vector3(0.0f);
+    rt_->feedback = std::make_unique<btJointFeedback>();
+    rt_->constraint->setJointFeedback(rt_->feedback.get());
+    rt_->constraint->setUserConstraintType(kJointTag);
+    rt_->constraint->setUserConstraintPtr(this);
+    Configure(*rt_->constraint);
+    world.Dynamics().addConstraint(rt_->constraint.get(), !enableCollision);
+    rt_->appliedAnchor = anchor;
+    rt_->appliedConnectedAnchor = connectedAnchor;
+    rt_->appliedAxis = axis;
+    rt_->appliedComA = a->Runtime().com;
+    rt_->appliedComB = b ? b->Runtime().com : Vector3(0.0f);
     bodyA.activate(true);
     bodyB.activate(true);
     return true;
 }
 
 void Joint::UpdateFrames() {
-    rt_.appliedAnchor = anchor;
-    rt_.appliedConnectedAnchor = connectedAnchor;
-    rt_.appliedAxis = axis;
-    rt_.appliedComA = rt_.body->Runtime().com;
-    rt_.appliedComB = rt_.connected ? rt_.connected->Runtime().com : Vector3(0.0f);
-    rt_.constraint->setFrames(FrameA(), FrameB());
-    rt_.body->Runtime().body->activate(true);
-    if (rt_.connected) rt_.connected->Runtime().body->activate(true);
+    rt_->appliedAnchor = anchor;
+    rt_->appliedConnectedAnchor = connectedAnchor;
+    rt_->appliedAxis = axis;
+    rt_->appliedComA = rt_->body->Runtime().com;
+    rt_->appliedComB = rt_->connected ? rt_->connected->Runtime().com : Vector3(0.0f);
+    rt_->constraint->setFrames(FrameA(), FrameB());
+    rt_->body->Runtime().body->activate(true);
+    if (rt_->connected) rt_->connected->Runtime().body->activate(true);
 }
 
 void Joint::BodyReshaped(Rigidbody& body) {
-    if (!rt_.constraint || (rt_.body != &body && rt_.connected != &body)) return;
-    const Vector3 comB = rt_.connected ? rt_.connected->Runtime().com : Vector3(0.0f);
-    if (rt_.body->Runtime().com != rt_.appliedComA || comB != rt_.appliedComB) UpdateFrames();
+    if (!rt_->constraint || (rt_->body != &body && rt_->connected != &body)) return;
+    const Vector3 comB = rt_->connected ? rt_->connected->Runtime().com : Vector3(0.0f);
+    if (rt_->body->Runtime().com != rt_->appliedComA || comB != rt_->appliedComB) UpdateFrames();
 }
 
 bool Joint::Connect() {
-    PhysicsWorld* w = rt_.world;
-    if (!w || rt_.broken) return false;
+    PhysicsWorld* w = rt_->world;
+    if (!w || rt_->broken) return false;
     Disconnect(*w);
     return Attach(*w);
 }
 
 void Joint::Refresh() {
-    PhysicsWorld* w = rt_.world;
-    if (!w || rt_.broken) return;
-    if (!rt_.constraint || connectedBody.Get() != rt_.connected) {
+    PhysicsWorld* w = rt_->world;
+    if (!w || rt_->broken) return;
+    if (!rt_->constraint || connectedBody.Get() != rt_->connected) {
         Connect();
         return;
     }
@@ -171,7 +171,7 @@ void Joint::SetAnchor(const Vector3& local) {
 
 void Joint::SetConnectedAnchor(const Vector3& local) {
     connectedAnchor = local;
-    if (rt_.constraint && connectedBody.Get() == rt_.connected) UpdateFrames();
+    if (rt_->constraint && connectedBody.Get() == rt_->connected) UpdateFrames();
 }
 
 void Joint::SetAutoConfigureConnectedAnchor(bool on) {
@@ -180,33 +180,33 @@ void Joint::SetAutoConfigureConnectedAnchor(bool on) {
 }
 
 void Joint::PreStep(PhysicsWorld& world, float) {
-    if (rt_.broken) return;
-    if (rt_.constraint && connectedBody.Get() != rt_.connected) Disconnect(world);
-    if (!rt_.constraint) {
+    if (rt_->broken) return;
+    if (rt_->constraint && connectedBody.Get() != rt_->connected) Disconnect(world);
+    if (!rt_->constraint) {
         if (!Attach(world)) return;
-    } else if (anchor != rt_.appliedAnchor || connectedAnchor != rt_.appliedConnectedAnchor ||
-               axis != rt_.appliedAxis) {
-        if (autoConfigureConnectedAnchor && anchor != rt_.appliedAnchor) AutoConnectedAnchor();
+    } else if (anchor != rt_->appliedAnchor || connectedAnchor != rt_->appliedConnectedAnchor ||
+               axis != rt_->appliedAxis) {
+        if (autoConfigureConnectedAnchor && anchor != rt_->appliedAnchor) AutoConnectedAnchor();
         UpdateFrames();
     }
-    Configure(*rt_.constraint);
-    *rt_.feedback = btJointFeedback();
+    Configure(*rt_->constraint);
+    *rt_->feedback = btJointFeedback();
 }
 
 void Joint::PostStep(PhysicsWorld& world, float) {
-    if (!rt_.constraint) return;
+    if (!rt_->constraint) return;
     Project(world);
-    rt_.force = FromBt(rt_.feedback->m_appliedForceBodyA);
-    rt_.torque = FromBt(rt_.feedback->m_appliedTorqueBodyA);
-    const float force = Vec3::Magnitude(rt_.force);
-    if (force > breakForce || Vec3::Magnitude(rt_.torque) > breakTorque) {
+    rt_->force = FromBt(rt_->feedback->m_appliedForceBodyA);
+    rt_->torque = FromBt(rt_->feedback->m_appliedTorqueBodyA);
+    const float force = Vec3::Magnitude(rt_->force);
+    if (force > breakForce || Vec3::Magnitude(rt_->torque) > breakTorque) {
         Disconnect(world);
         Break(force);
     }
 }
 
 void Joint::Break(float force) {
-    rt_.broken = true;
+    rt_->broken = true;
     const Ref<Joint> self(this);
     std::vector<Ref<Component>> targets;
     for (const auto& c : gameObject().AllComponents()) targets.emplace_back(c.get());
@@ -218,18 +218,18 @@ void Joint::Break(float force) {
 }
 
 void Joint::BodyRemoved(Rigidbody& body) {
-    if (rt_.world && (rt_.body == &body || rt_.connected == &body)) Disconnect(*rt_.world);
+    if (rt_->world && (rt_->body == &body || rt_->connected == &body)) Disconnect(*rt_->world);
 }
 
 void Joint::Disconnect(PhysicsWorld& world) {
-    if (rt_.constraint) {
-        world.Dynamics().removeConstraint(rt_.constraint.get());
-        if (rt_.body && rt_.body->Runtime().body) rt_.body->Runtime().body->activate(true);
-        if (rt_.connected && rt_.connected->Runtime().body) rt_.connected->Runtime().body->activate(true);
+    if (rt_->constraint) {
+        world.Dynamics().removeConstraint(rt_->constraint.get());
+        if (rt_->body && rt_->body->Runtime().body) rt_->body->Runtime().body->activate(true);
+        if (rt_->connected && rt_->connected->Runtime().body) rt_->connected->Runtime().body->activate(true);
     }
-    rt_.constraint.reset();
-    rt_.body = nullptr;
-    rt_.connected = nullptr;
+    rt_->constraint.reset();
+    rt_->body = nullptr;
+    rt_->connected = nullptr;
 }
 
 }  // namespace engine

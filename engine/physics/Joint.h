@@ -1,37 +1,13 @@
 #pragma once
 
 #include <limits>
-#include <memory>
 
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsTypes.h"
-
-class btGeneric6DofSpring2Constraint;
-class btTransform;
-struct btJointFeedback;
+#include "engine/physics/detail/JointRuntime.h"
 
 namespace engine {
-
-class PhysicsWorld;
-
-// The physics layer's bookkeeping of a joint; copies start unconnected.
-struct JointRuntime {
-    JointRuntime();
-    JointRuntime(const JointRuntime&) : JointRuntime() {}
-    JointRuntime& operator=(const JointRuntime&) { return *this; }
-    ~JointRuntime();
-
-    PhysicsWorld* world = nullptr;
-    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
-    std::unique_ptr<btJointFeedback> feedback;
-    Rigidbody* body = nullptr;
-    Rigidbody* connected = nullptr;  // null: the world
-    Quaternion frameInConnected{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 appliedComA{0.0f}, appliedComB{0.0f};  // centres of mass the frames were given for
-    Vector3 appliedAnchor{0.0f}, appliedConnectedAnchor{0.0f}, appliedAxis{0.0f};
-    Vector3 force{0.0f}, torque{0.0f};
-    bool broken = false;
-};
 
 // Base of the joints: it ties its object's rigidbody to connectedBody (or to the world) and keeps
 // the relative pose the two had when it connected.
@@ -53,8 +29,8 @@ public:
     float massScale = 1.0f;
     float connectedMassScale = 1.0f;
 
-    Vector3 currentForce() const { return rt_.force; }
-    Vector3 currentTorque() const { return rt_.torque; }
+    Vector3 currentForce() const { return rt_->force; }
+    Vector3 currentTorque() const { return rt_->torque; }
     bool IsConnected() const;
 
     // Setters that take effect at once: the joint connects (or re-aims) from the transforms' poses
@@ -87,9 +63,9 @@ protected:
     // Limits, drives and motors, given to the constraint before every step.
     virtual void Configure(btGeneric6DofSpring2Constraint& c) const = 0;
     virtual Vector3 SecondaryAxis() const;
-    btGeneric6DofSpring2Constraint* Constraint() const { return rt_.constraint.get(); }
-    Rigidbody* Body() const { return rt_.body; }
-    Rigidbody* Connected() const { return rt_.connected; }
+    btGeneric6DofSpring2Constraint* Constraint() const { return rt_->constraint.get(); }
+    Rigidbody* Body() const { return rt_->body; }
+    Rigidbody* Connected() const { return rt_->connected; }
     Vector3 WorldAnchor() const;
     Vector3 WorldConnectedAnchor() const;
     Vector3 WorldAxis() const;
@@ -106,7 +82,7 @@ private:
     void Break(float force);
     Quaternion FrameInBody() const;
 
-    JointRuntime rt_;
+    Fresh<JointRuntime> rt_;
 };
 
 }  // namespace engine

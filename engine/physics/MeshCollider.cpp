@@ -7,8 +7,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/MeshHullShape.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/MeshHullShape.h"
 
 namespace engine {
 

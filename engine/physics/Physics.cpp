@@ -1,8 +1,8 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 

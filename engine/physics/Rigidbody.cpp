@@ -1,8 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ RigidbodyRuntime::RigidbodyRuntime() = default;
 RigidbodyRuntime::~RigidbodyRuntime() = default;
 
 Rigidbody::~Rigidbody() {
-    if (rt_.world) rt_.world->RemoveBody(*this);
+    if (rt_->world) rt_->world->RemoveBody(*this);
 }
 
 void Rigidbody::OnEnable() {
@@ -20,85 +20,85 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (rt_.world) rt_.world->RemoveBody(*this);
+    if (rt_->world) rt_->world->RemoveBody(*this);
 }
 
 Collider* Rigidbody::ColliderAt(int childIndex) const {
-    if (rt_.solids.empty()) return nullptr;
-    if (!rt_.compound) return rt_.solids.front();
-    if (childIndex < 0 || static_cast<size_t>(childIndex) >= rt_.solids.size()) return nullptr;
-    return rt_.solids[static_cast<size_t>(childIndex)];
+    if (rt_->solids.empty()) return nullptr;
+    if (!rt_->compound) return rt_->solids.front();
+    if (childIndex < 0 || static_cast<size_t>(childIndex) >= rt_->solids.size()) return nullptr;
+    return rt_->solids[static_cast<size_t>(childIndex)];
 }
 
 Vector3 Rigidbody::velocity() const {
-    return rt_.body ? FromBt(rt_.body->getLinearVelocity()) : rt_.velocity;
+    return rt_->body ? FromBt(rt_->body->getLinearVelocity()) : rt_->velocity;
 }
 
 void Rigidbody::Settle() {
-    if (rt_.world) rt_.world->ApplyPendingSettings(*this);
+    if (rt_->world) rt_->world->ApplyPendingSettings(*this);
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
     Settle();
-    rt_.velocity = v;
-    rt_.velocityWritten = true;
-    if (!rt_.body) return;
-    rt_.body->setLinearVelocity(ToBt(v));
-    if (v != Vector3(0.0f)) rt_.body->activate(true);
+    rt_->velocity = v;
+    rt_->velocityWritten = true;
+    if (!rt_->body) return;
+    rt_->body->setLinearVelocity(ToBt(v));
+    if (v != Vector3(0.0f)) rt_->body->activate(true);
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    return rt_.body ? FromBt(rt_.body->getAngularVelocity()) : rt_.angularVelocity;
+    return rt_->body ? FromBt(rt_->body->getAngularVelocity()) : rt_->angularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
     Settle();
     const float len = Vec3::Magnitude(w);
     const Vector3 clamped = len > maxAngularVelocity && len > 0.0f ? w * (maxAngularVelocity / len) : w;
-    rt_.angularVelocity = clamped;
-    if (!rt_.body) return;
-    rt_.body->setAngularVelocity(ToBt(clamped));
-    if (clamped != Vector3(0.0f)) rt_.body->activate(true);
+    rt_->angularVelocity = clamped;
+    if (!rt_->body) return;
+    rt_->body->setAngularVelocity(ToBt(clamped));
+    if (clamped != Vector3(0.0f)) rt_->body->activate(true);
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3& local) {
-    rt_.com = local;
-    rt_.comSet = true;
-    rt_.shapeDirty = true;
+    rt_->com = local;
+    rt_->comSet = true;
+    rt_->shapeDirty = true;
 }
 
 void Rigidbody::ResetCenterOfMass() {
-    rt_.comSet = false;
-    rt_.shapeDirty = true;
+    rt_->comSet = false;
+    rt_->shapeDirty = true;
 }
 
 Vector3 Rigidbody::position() const {
-    if (!rt_.body) return transform().Position();
-    return FromBt(rt_.body->getWorldTransform().getOrigin()) - rotation() * rt_.com;
+    if (!rt_->body) return transform().Position();
+    return FromBt(rt_->body->getWorldTransform().getOrigin()) - rotation() * rt_->com;
 }
 
 Quaternion Rigidbody::rotation() const {
-    return rt_.body ? FromBt(rt_.body->getWorldTransform().getRotation()) : transform().Rotation();
+    return rt_->body ? FromBt(rt_->body->getWorldTransform().getRotation()) : transform().Rotation();
 }
 
 // The other half of the pose comes from the transform: code may have written it since the last step.
 void Rigidbody::SetPosition(const Vector3& p) {
-    if (rt_.world)
-        rt_.world->PlaceBody(*this, p, transform().Rotation());
+    if (rt_->world)
+        rt_->world->PlaceBody(*this, p, transform().Rotation());
     else
         transform().SetPosition(p);
 }
 
 void Rigidbody::SetRotation(const Quaternion& q) {
-    if (rt_.world)
-        rt_.world->PlaceBody(*this, transform().Position(), Quat::Normalize(q));
+    if (rt_->world)
+        rt_->world->PlaceBody(*this, transform().Position(), Quat::Normalize(q));
     else
         transform().SetRotation(Quat::Normalize(q));
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    return rt_.body ? FromBt(rt_.body->getWorldTransform().getOrigin())
-                    : transform().Position() + transform().Rotation() * rt_.com;
+    return rt_->body ? FromBt(rt_->body->getWorldTransform().getOrigin())
+                     : transform().Position() + transform().Rotation() * rt_->com;
 }
 
 namespace {
@@ -109,7 +109,7 @@ bool Movable(const btRigidBody* body) {
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     Settle();
-    btRigidBody* body = rt_.body.get();
+    btRigidBody* body = rt_->body.get();
     if (!Movable(body) || !std::isfinite(Vec3::Dot(force, force))) return;
     body->activate(true);
     switch (mode) {
@@ -134,7 +134,7 @@ void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     Settle();
-    btRigidBody* body = rt_.body.get();
+    btRigidBody* body = rt_->body.get();
     if (!Movable(body) || !std::isfinite(Vec3::Dot(torque, torque))) return;
     body->activate(true);
     const btVector3 t = ToBt(torque);
@@ -161,7 +161,7 @@ void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
     Settle();
-    btRigidBody* body = rt_.body.get();
+    btRigidBody* body = rt_->body.get();
     if (!Movable(body) || !std::isfinite(Vec3::Dot(force, force))) return;
     body->activate(true);
     const btVector3 arm = ToBt(position - worldCenterOfMass());
@@ -195,13 +195,13 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
-    rt_.hasMovePosition = true;
-    rt_.movePosition = p;
+    rt_->hasMovePosition = true;
+    rt_->movePosition = p;
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
-    rt_.hasMoveRotation = true;
-    rt_.moveRotation = Quat::Normalize(q);
+    rt_->hasMoveRotation = true;
+    rt_->moveRotation = Quat::Normalize(q);
 }
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& p) const {
@@ -210,18 +210,18 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& p) const {
 
 void Rigidbody::Sleep() {
     Settle();
-    if (!Movable(rt_.body.get())) return;
-    rt_.body->setLinearVelocity(btVector3(0, 0, 0));
-    rt_.body->setAngularVelocity(btVector3(0, 0, 0));
-    rt_.body->setActivationState(ISLAND_SLEEPING);
+    if (!Movable(rt_->body.get())) return;
+    rt_->body->setLinearVelocity(btVector3(0, 0, 0));
+    rt_->body->setAngularVelocity(btVector3(0, 0, 0));
+    rt_->body->setActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::WakeUp() {
-    if (rt_.body) rt_.body->activate(true);
+    if (rt_->body) rt_->body->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {
-    return rt_.body && rt_.body->getActivationState() == ISLAND_SLEEPING;
+    return rt_->body && rt_->body->getActivationState() == ISLAND_SLEEPING;
 }
 
 }  // namespace engine

@@ -1,61 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsTypes.h"
-
-class btRigidBody;
-class btCompoundShape;
-class btCollisionShape;
+#include "engine/physics/detail/RigidbodyRuntime.h"
 
 namespace engine {
-
-class PhysicsWorld;
-
-// The physics layer's bookkeeping of a rigidbody; copies start fresh.
-struct RigidbodyRuntime {
-    RigidbodyRuntime();
-    RigidbodyRuntime(const RigidbodyRuntime&) : RigidbodyRuntime() {}
-    RigidbodyRuntime& operator=(const RigidbodyRuntime&) { return *this; }
-    ~RigidbodyRuntime();
-
-    PhysicsWorld* world = nullptr;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btCollisionShape> empty;
-    std::vector<Collider*> solids;    // in compound child order
-    std::vector<Collider*> triggers;  // own objects that follow the body
-    bool shapeDirty = true;
-    Vector3 com{0.0f};  // local centre of mass, in the object's unscaled frame
-    bool comSet = false;
-
-    // Settings as last given to the simulator.
-    float mass = -1.0f;
-    bool kinematic = false;
-    bool gravity = true;
-    int constraints = -1;
-    bool detect = true;
-    int detection = -1;
-
-    uint64_t seenVersion = 0;
-    bool hasMovePosition = false, hasMoveRotation = false;
-    bool velocityWritten = false;  // by code since the last step: a release from kinematic keeps it
-    Vector3 movePosition{0.0f};
-    Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 velocity{0.0f}, angularVelocity{0.0f};  // held until the body exists
-    Vector3 preVelocity{0.0f};                      // before the solver, for contacts
-
-    // Pose sampled at the top of the frame, to tell frame-driven motion from step-driven motion.
-    bool frameSampled = false;
-    uint64_t frameVersion = 0;
-    Vector3 framePosition{0.0f};
-    Quaternion frameRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    double lastStepFrameTime = 0.0;
-    Vector3 kinematicVelocity{0.0f}, kinematicAngularVelocity{0.0f};
-};
 
 class Rigidbody : public Component {
 public:
@@ -78,7 +28,7 @@ public:
     void SetVelocity(const Vector3& v);
     Vector3 angularVelocity() const;  // radians per second
     void SetAngularVelocity(const Vector3& w);
-    Vector3 centerOfMass() const { return rt_.com; }
+    Vector3 centerOfMass() const { return rt_->com; }
     void SetCenterOfMass(const Vector3& local);
     void ResetCenterOfMass();
     Vector3 worldCenterOfMass() const;
@@ -107,15 +57,15 @@ public:
     void OnDisable() override;
 
     // Engine side.
-    RigidbodyRuntime& Runtime() { return rt_; }
-    const RigidbodyRuntime& Runtime() const { return rt_; }
+    RigidbodyRuntime& Runtime() { return rt_.value; }
+    const RigidbodyRuntime& Runtime() const { return rt_.value; }
     Collider* ColliderAt(int childIndex) const;
 
 private:
     // Settings written to the fields this frame (isKinematic, useGravity, mass...) count at once.
     void Settle();
 
-    RigidbodyRuntime rt_;
+    Fresh<RigidbodyRuntime> rt_;
 };
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #include "engine/physics/WheelCollider.h"
 
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/PhysicsWorld.h"
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 
@@ -34,6 +39,17 @@ void WheelCollider::OnDisable() {
 
 void WheelCollider::BodyRemoved(Rigidbody&) {
     grounded_ = false;
+}
+
+float WheelCollider::Checked(float value, Input input) const {
+    if (std::isfinite(value)) return value;
+    if (!(warned_.value & input)) {
+        warned_.value |= input;
+        const char* name = input == Steer ? "steerAngle" : input == Motor ? "motorTorque" : "brakeTorque";
+        Debug::LogWarning(
+            Format("Wheel collider on '{0}': {1} is {2}; taken as 0.", gameObject().name, name, value), this);
+    }
+    return 0.0f;
 }
 
 Rigidbody* WheelCollider::FindBody(const PhysicsWorld& world) const {
@@ -75,7 +91,7 @@ void WheelCollider::PreStep(PhysicsWorld& world, float dt) {
     body->AddForceAtPosition(up * load, origin);
 
     // Tyre: lateral grip cancels sideways sliding, the motor pushes, the brake holds.
-    const Vector3 steered = Quat::AngleAxis(steerAngle, up) * transform().Forward();
+    const Vector3 steered = Quat::AngleAxis(Checked(steerAngle, Steer), up) * transform().Forward();
     const Vector3 forward = Vec3::Normalized(Vec3::ProjectOnPlane(steered, hit->normal));
     const Vector3 side = Vec3::Normalized(Vec3::Cross(hit->normal, forward));
     const Vector3 v = body->GetPointVelocity(hit->point);
@@ -88,8 +104,8 @@ void WheelCollider::PreStep(PhysicsWorld& world, float dt) {
     // Half the sideways slip is taken out per step: a full correction feeds back through the roll.
     const float lateral =
         std::clamp(-0.5f * across * share / dt * sidewaysFriction.stiffness, -sideGrip, sideGrip);
-    float drive = motorTorque / radius;
-    const float brake = std::max(0.0f, brakeTorque) / radius;
+    float drive = Checked(motorTorque, Motor) / radius;
+    const float brake = std::max(0.0f, Checked(brakeTorque, Brake)) / radius;
     if (brake > 0.0f) {
         const float stop = share * std::abs(along) / dt;
         if (std::abs(along) > 1e-3f)
@@ -119,7 +135,7 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     const Vector3 up = transform().Up();
     const Vector3 origin = transform().TransformPoint(center);
     position = origin - up * (grounded_ ? hitDistance_ - radius : suspensionDistance);
-    rotation = transform().Rotation() * Quat::AngleAxis(steerAngle, Vector3(0, 1, 0)) *
+    rotation = transform().Rotation() * Quat::AngleAxis(Checked(steerAngle, Steer), Vector3(0, 1, 0)) *
                Quat::AngleAxis(std::fmod(spin_, 360.0f), Vector3(1, 0, 0));
 }
 

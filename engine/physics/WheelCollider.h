@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Fresh.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ public:
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
     float motorTorque = 0.0f;
     float brakeTorque = 0.0f;
-    float steerAngle = 0.0f;
+    float steerAngle = 0.0f;  // a NaN or infinite input (here or in the torques) counts as 0
 
     float rpm() const { return rpm_; }
     bool isGrounded() const { return grounded_; }
@@ -37,6 +38,9 @@ public:
 
 private:
     Rigidbody* FindBody(const PhysicsWorld& world) const;
+    enum Input { Steer = 1, Motor = 2, Brake = 4 };
+    // The input, or 0 with one warning per input while it is not finite.
+    float Checked(float value, Input input) const;
 
     bool grounded_ = false;
     float rpm_ = 0.0f;
@@ -45,6 +49,7 @@ private:
     float hitDistance_ = 0.0f;
     WheelHit hit_;
     Ref<Collider> ground_;
+    mutable Fresh<int> warned_;  // Input bits already warned about
 };
 
 }  // namespace engine

@@ -181,5 +181,84 @@ TEST_F(ContactsTest, SleepingContactsHoldWithoutEventsAndResumeAsStays) {
     }
 }
 
+// Moves its kinematic body at a fixed velocity, one MovePosition per physics step.
+class StepMover : public Behaviour {
+public:
+    Vector3 velocity{0.0f};
+    void FixedUpdate() override {
+        Rigidbody* b = GetComponent<Rigidbody>();
+        b->MovePosition(b->position() + velocity * Time::DeltaTime());
+    }
+};
+
+TEST_F(ContactsTest, FastBodiesReportTheTriggersTheirPathCrosses) {
+    // At 40 m/s a step moves further than a thin trigger is wide, so no step need end inside it.
+    // Starting phases put a step's end on the trigger's middle (0) or straddle it (0.5).
+    struct Case {
+        const char* what;
+        bool moverIsTrigger, kinematic;
+        float moverRadius;
+        float wallSize;
+        CollisionDetectionMode mode;
+        float phase;
+        bool reports;
+    } cases[] = {
+        {"5 cm ball, thin trigger box", false, false, 0.025f, 0.3f, CollisionDetectionMode::Continuous, 0.5f,
+         true},
+        {"5 cm ball, thin trigger box", false, false, 0.025f, 0.3f, CollisionDetectionMode::Continuous, 0.0f,
+         true},
+        {"5 cm ball, dynamic mode", false, false, 0.025f, 0.3f, CollisionDetectionMode::ContinuousDynamic,
+         0.5f, true},
+        {"5 cm ball, speculative mode", false, false, 0.025f, 0.3f,
+         CollisionDetectionMode::ContinuousSpeculative, 0.5f, true},
+        {"trigger ball, solid box", true, false, 0.05f, 0.5f, CollisionDetectionMode::Continuous, 0.5f, true},
+        {"trigger ball, solid box", true, false, 0.05f, 0.5f, CollisionDetectionMode::Continuous, 0.0f, true},
+        {"kinematic ball", false, true, 0.025f, 0.3f, CollisionDetectionMode::ContinuousSpeculative, 0.5f,
+         true},
+        {"kinematic trigger ball", true, true, 0.05f, 0.5f, CollisionDetectionMode::Continuous, 0.5f, true},
+        {"discrete ball ending inside", false, false, 0.025f, 0.3f, CollisionDetectionMode::Discrete, 0.0f,
+         true},
+        {"discrete ball passing between steps", false, false, 0.025f, 0.3f, CollisionDetectionMode::Discrete,
+         0.5f, false},
+    };
+    for (const float step : {0.02f, 1.0f / 90.0f, 1.0f / 72.0f})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at phase " + std::to_string(c.phase) + ", step " +
+                         std::to_string(step));
+            Time::SetFixedDeltaTime(step);
+            GameObject* wall = Box("Wall", Vector3(0), Vector3(c.wallSize), false);
+            wall->GetComponent<BoxCollider>()->isTrigger = !c.moverIsTrigger;
+            auto* wallLog = wall->AddComponent<ContactLog>();
+            GameObject* ball = Make("Ball");
+            const float stride = 40.0f * step;
+            ball->transform().SetPosition(Vector3(-(8 + c.phase) * stride, 0, 0));
+            auto* sphere = ball->AddComponent<SphereCollider>();
+            sphere->radius = c.moverRadius;
+            sphere->isTrigger = c.moverIsTrigger;
+            auto* body = ball->AddComponent<Rigidbody>();
+            body->collisionDetectionMode = c.mode;
+            if (c.kinematic) {
+                body->isKinematic = true;
+                ball->AddComponent<StepMover>()->velocity = Vector3(40, 0, 0);
+            } else {
+                body->SetVelocity(Vector3(40, 0, 0));
+            }
+            auto* ballLog = ball->AddComponent<ContactLog>();
+            world->StepFrames(20, step);
+            EXPECT_GT(ball->transform().Position().x, 8 * stride);  // passed straight through
+            EXPECT_EQ(wallLog->events.empty(), !c.reports) << wallLog->Sequence();
+            if (c.reports && !wallLog->events.empty()) {
+                EXPECT_EQ(wallLog->events.front(), "TriggerEnter:Ball");
+                EXPECT_EQ(wallLog->events.back(), "TriggerExit:Ball");
+            }
+            EXPECT_EQ(wallLog->Count("TriggerEnter:Ball"), c.reports ? 1 : 0);
+            EXPECT_EQ(wallLog->Count("TriggerExit:Ball"), c.reports ? 1 : 0);
+            EXPECT_EQ(ballLog->Count("TriggerEnter:Wall"), c.reports ? 1 : 0);
+            EXPECT_EQ(ballLog->Count("TriggerExit:Wall"), c.reports ? 1 : 0);
+            DestroyImmediate(ball);
+            DestroyImmediate(wall);
+        }
+}
+
 }  // namespace
 }  // namespace tarn::test

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsTest.h"
 
@@ -59,6 +61,50 @@ TEST_F(WheelsTest, MotorTorqueAcceleratesAndBrakeTorqueStops) {
     }
     Steps(200);
     EXPECT_LT(std::abs(body->velocity().z), 0.05f);
+}
+
+TEST_F(WheelsTest, NonFiniteInputsCountAsZeroWithOneWarning) {
+    // A car driving off with one input broken on its front-left wheel goes exactly as with that
+    // input at 0, and its wheel poses stay finite.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* field;
+        float WheelCollider::*input;
+        float broken;
+    } cases[] = {
+        {"steerAngle", &WheelCollider::steerAngle, nan},   {"steerAngle", &WheelCollider::steerAngle, -inf},
+        {"motorTorque", &WheelCollider::motorTorque, nan}, {"motorTorque", &WheelCollider::motorTorque, inf},
+        {"brakeTorque", &WheelCollider::brakeTorque, nan}, {"brakeTorque", &WheelCollider::brakeTorque, inf},
+    };
+    const auto drive = [this](float WheelCollider::*input, float value) {
+        GameObject* road = Box("Road", Vector3(0, -0.5f, 0), Vector3(20, 1, 400), false);
+        auto wheels = Car();
+        for (WheelCollider* w : wheels) w->motorTorque = 300;
+        wheels[0]->*input = value;
+        Steps(120);
+        GameObject* car = GameObject::Find("Car");
+        const Vector3 at = car->transform().Position();
+        for (WheelCollider* w : wheels) {
+            Vector3 pos;
+            Quaternion rot;
+            w->GetWorldPose(pos, rot);
+            EXPECT_TRUE(std::isfinite(rot.x + rot.y + rot.z + rot.w) && std::isfinite(pos.x + pos.y + pos.z));
+        }
+        DestroyImmediate(car);
+        DestroyImmediate(road);
+        return at;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.broken));
+        const Vector3 clean = drive(c.input, 0.0f);
+        log.Clear();
+        const Vector3 broken = drive(c.input, c.broken);
+        EXPECT_LT(Vec3::Distance(clean, broken), 1e-4f);
+        EXPECT_GT(std::abs(broken.z), 0.5f);  // it did drive
+        EXPECT_EQ(log.Matching(c.field).size(), 1u);
+        EXPECT_TRUE(std::isfinite(broken.x + broken.y + broken.z));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 #include <algorithm>
 
@@ -8,12 +8,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/JointSolver.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/JointSolver.h"
 
 namespace engine {
 
@@ -116,6 +116,17 @@ bool Near(const Vector3& a, const Vector3& b) {
 bool Near(const Quaternion& a, const Quaternion& b) {
     return std::abs(Quat::Dot(a, b)) > 1.0f - 1e-7f;
 }
+
+// Everything a moving shape passes over on its way, its own body included.
+struct PathHits : btCollisionWorld::ConvexResultCallback {
+    std::vector<std::pair<const btCollisionObject*, int>>& hits;
+    explicit PathHits(std::vector<std::pair<const btCollisionObject*, int>>& out) : hits(out) {}
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        hits.emplace_back(r.m_hitCollisionObject,
+                          r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        return m_closestHitFraction;
+    }
+};
 
 bool IsListener(const Component* c) {
     return !dynamic_cast<const Transform*>(c) && !dynamic_cast<const Collider*>(c) &&
@@ -833,7 +844,11 @@ void PhysicsWorld::PhysicsStep(float dt) {
     stepLength_ = dt;
     for (Joint* j : std::vector<Joint*>(joints_)) j->PreStep(*this, dt);
     SyncColliders();
+    // A kinematic body's step moves it from where it was; a dynamic body's starts where code put it.
+    swept_.clear();
+    RecordSweeps(true);
     PushBodies(dt);
+    RecordSweeps(false);
     for (WheelCollider* w : wheels_) w->PreStep(*this, dt);
     for (Joint* j : joints_) j->ApplyForces(*this, dt);
     dynamics_->stepSimulation(dt, 0, dt);
@@ -844,6 +859,38 @@ void PhysicsWorld::PhysicsStep(float dt) {
 }
 
 // ---- Contacts ---------------------------------------------------------------------------------
+
+void PhysicsWorld::RecordSweeps(bool kinematic) {
+    for (Rigidbody* b : bodies_) {
+        const RigidbodyRuntime& rt = b->Runtime();
+        if (b->isKinematic != kinematic || !rt.body || rt.shapeDirty) continue;
+        if (b->collisionDetectionMode == CollisionDetectionMode::Discrete || !rt.detect) continue;
+        for (const auto* list : {&rt.solids, &rt.triggers})
+            for (Collider* c : *list)
+                if (c->Runtime().shape && c->Runtime().shape->isConvex())
+                    swept_.push_back({c, c->Runtime().shape.get(), ShapePose(*c)});
+    }
+}
+
+void PhysicsWorld::SweepTriggers() {
+    for (const SweptShape& s : swept_) {
+        Collider* c = s.collider.Get();
+        // A callback during the step may have switched it off or rebuilt it.
+        if (!c || c->Runtime().world != this || c->Runtime().shape.get() != s.shape) continue;
+        const btTransform to = ShapePose(*c);
+        if (to.getOrigin() == s.from.getOrigin() && to.getRotation() == s.from.getRotation()) continue;
+        pathHits_.clear();
+        PathHits cb(pathHits_);
+        dynamics_->convexSweepTest(static_cast<const btConvexShape*>(s.shape), s.from, to, cb, 0.0f);
+        for (const auto& [object, child] : pathHits_) {
+            Collider* other = ResolveCollider(object, child);
+            if (!other || other->Runtime().world != this || !ShouldCollide(*c, *other)) continue;
+            if (!c->Runtime().applied.isTrigger && !other->Runtime().applied.isTrigger) continue;
+            TouchPair(c, other, true);
+        }
+    }
+    swept_.clear();
+}
 
 bool PhysicsWorld::HasListeners(Collider& c) {
     ColliderRuntime& rt = c.Runtime();
@@ -959,6 +1006,7 @@ void PhysicsWorld::CollectContacts() {
             if (e && !trigger) AddPoint(*e, p, e->a.Get() != c0, e->a.Get(), e->b.Get());
         }
     }
+    SweepTriggers();
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         PairState& s = it->second;
         if (s.step == step_) {

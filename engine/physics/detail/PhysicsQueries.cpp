@@ -2,12 +2,12 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/MeshHullShape.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/MeshHullShape.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 

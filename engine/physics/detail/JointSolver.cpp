@@ -1,4 +1,4 @@
-#include "engine/physics/JointSolver.h"
+#include "engine/physics/detail/JointSolver.h"
 
 #include <algorithm>
 #include <cmath>

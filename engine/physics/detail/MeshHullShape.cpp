@@ -1,4 +1,4 @@
-#include "engine/physics/MeshHullShape.h"
+#include "engine/physics/detail/MeshHullShape.h"
 
 #include <algorithm>
 #include <memory>

@@ -180,6 +180,10 @@ private:
     void RefreshProxy(btCollisionObject* object);
     void AddStandalone(Collider& c, Rigidbody* body);
     Rigidbody* OwningBody(const Collider& c) const;
+    // Shapes of bodies with continuous detection where the step found them, so the triggers their
+    // path crossed count as touched even when no step ends inside.
+    void RecordSweeps(bool kinematic);
+    void SweepTriggers();
     void CollectContacts();
     // Marks the pair as touching in this step; its event when anyone listens.
     ContactEvent* TouchPair(Collider* c0, Collider* c1, bool trigger);
@@ -216,6 +220,13 @@ private:
     std::set<std::pair<uint64_t, uint64_t>> ignoredPairs_;  // instance ids, lower first
     std::unordered_map<PairKey, PairState, PairHash> pairs_;
     std::vector<ContactEvent> events_;
+    struct SweptShape {
+        Ref<Collider> collider;
+        const btCollisionShape* shape;
+        btTransform from;
+    };
+    std::vector<SweptShape> swept_;
+    std::vector<std::pair<const btCollisionObject*, int>> pathHits_;
 };
 
 }  // namespace engine

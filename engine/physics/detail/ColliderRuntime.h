@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/math/Math.h"
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// What defines a collider's simulated shape; any change rebuilds it.
+struct ShapeParams {
+    int kind = 0;
+    Vector3 center{0.0f};
+    Vector3 dims{0.0f};
+    int direction = 1;
+    const void* mesh = nullptr;
+    bool convex = false;
+    bool isTrigger = false;
+    bool operator==(const ShapeParams&) const = default;
+};
+
+// The physics layer's bookkeeping of a collider. The collider holds it as Fresh, so a copy never
+// shares library objects with its original.
+struct ColliderRuntime {
+    ColliderRuntime();
+    ColliderRuntime(const ColliderRuntime&) = delete;
+    ~ColliderRuntime();
+
+    PhysicsWorld* world = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static, trigger or character capsule
+    Rigidbody* body = nullptr;                  // set while part of a rigidbody
+    int childIndex = -1;                        // index in the body's compound, -1 when the body's only shape
+    Vector3 localPosition{0.0f};                // shape pose in the body frame
+    Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    ShapeParams applied;
+    Vector3 appliedScale{1.0f};
+    uint64_t seenVersion = 0;
+    int appliedLayer = 0;
+    size_t listenerKey = SIZE_MAX;
+    bool hasListeners = false;
+};
+
+}  // namespace engine
