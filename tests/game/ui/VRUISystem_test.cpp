@@ -148,11 +148,16 @@ TEST_F(VRUISystemTest, TheStickScrollsEveryFrameItIsDeflectedPressedOrNot) {
     Step(2);
     EXPECT_EQ(list->Count("scroll"), 5);
     EXPECT_EQ(Data().scrollDelta, Vector2(0.0f));
+    Trigger(0.0f);
+    Stick(Vector2(0.002f, 0.0f));  // the least the stick reports past its dead zone
+    Step();
+    EXPECT_EQ(list->Count("scroll"), 6);
+    Stick(Vector2(0.0f));
 
     module->RightThumbstickScroll = false;
     Stick(Vector2(0.7f, 0.0f));
     Step(2);
-    EXPECT_EQ(list->Count("scroll"), 5);
+    EXPECT_EQ(list->Count("scroll"), 6);
 }
 
 TEST_F(VRUISystemTest, ThePointerSitsAtTheCastersPixelCentre) {
