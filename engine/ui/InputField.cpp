@@ -5,55 +5,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 
 namespace {
-bool IsContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Byte length of the UTF-8 character starting at i: the byte and the continuation bytes after it.
-// Counting and positions both walk the text this way, so they agree even on broken sequences.
-size_t CharLength(std::string_view s, size_t i) {
-    size_t n = 1;
-    while (i + n < s.size() && IsContinuation(s[i + n])) ++n;
-    return n;
-}
-
-size_t CharCount(std::string_view s) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); i += CharLength(s, i)) ++n;
-    return n;
-}
-
-// Byte offset of the character position (at most the text's end).
-size_t ByteOffset(std::string_view s, int position) {
-    size_t i = 0;
-    for (; position > 0 && i < s.size(); --position) i += CharLength(s, i);
-    return i;
-}
-
-std::string EncodeUtf8(char32_t c) {
-    std::string out;
-    if (c >= 0xD800 && c <= 0xDFFF) return out;  // a lone surrogate is no character
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x110000) {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    return out;
-}
+using Utf8::ByteOffset;
+using Utf8::CharLength;
+using Utf8::IsContinuation;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -85,7 +44,7 @@ bool InputField::Accepts(std::string_view ch, const std::string& current, size_t
 }
 
 int InputField::CharacterCount() const {
-    return static_cast<int>(CharCount(text_));
+    return Utf8::CharCount(text_);
 }
 
 int InputField::ClampPosition(int position) const {
@@ -113,7 +72,7 @@ void InputField::SetText(const std::string& value) {
 void InputField::SetTextWithoutNotify(const std::string& value) {
     std::string kept;
     for (size_t i = 0; i < value.size(); i += CharLength(value, i)) {
-        if (characterLimit > 0 && CharCount(kept) >= static_cast<size_t>(characterLimit)) break;
+        if (characterLimit > 0 && Utf8::CharCount(kept) >= characterLimit) break;
         const std::string_view ch = std::string_view(value).substr(i, CharLength(value, i));
         if (Accepts(ch, kept, kept.size())) kept.append(ch);
     }
@@ -143,7 +102,7 @@ bool InputField::Append(const std::string& input) {
     size_t caret = ByteOffset(text_, focus_);
     int inserted = 0;
     for (size_t i = 0; i < input.size(); i += CharLength(input, i)) {
-        if (characterLimit > 0 && CharCount(text_) >= static_cast<size_t>(characterLimit)) break;
+        if (characterLimit > 0 && Utf8::CharCount(text_) >= characterLimit) break;
         const std::string_view ch = std::string_view(input).substr(i, CharLength(input, i));
         if (!Accepts(ch, text_, caret)) continue;
         text_.insert(caret, ch);
@@ -175,7 +134,7 @@ bool InputField::ProcessKeyChar(char32_t c) {
         DeactivateInputField();
         return false;
     }
-    return Append(EncodeUtf8(c));
+    return Append(Utf8::Encode(c));
 }
 
 void InputField::ForceLabelUpdate() {

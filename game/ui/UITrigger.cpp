@@ -1,0 +1,7 @@
+#include "game/ui/UITrigger.h"
+
+namespace Tarn {
+
+TARN_REGISTER_COMPONENT(UITrigger);
+
+}  // namespace Tarn
