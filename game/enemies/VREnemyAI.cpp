@@ -1,0 +1,5 @@
+#include "game/enemies/VREnemyAI.h"
+
+TARN_REGISTER_COMPONENT(VREnemyAI);
+
+void VREnemyAI::TriggerEndGameBehavior(GameEndReason /*reason*/) {}
