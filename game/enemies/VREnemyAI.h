@@ -7,6 +7,16 @@
 // game.
 class VREnemyAI : public engine::Behaviour {
 public:
+    float health = 100.0f;  // may go below 0
+    float damageResistanceMultiplier = 1.0f;
+
+    void Start() override;
+
+    // One hit before multipliers: scaled by the combo multiplier of this moment and the resistance.
+    void TakeDamage(float amount);
     // The end-of-game reaction, by the reason the game ended.
     virtual void TriggerEndGameBehavior(GameEndReason reason);
+
+private:
+    float maxHealth = 100.0f;  // health when the enemy started
 };
