@@ -1,0 +1,3 @@
+#include "game/body/VRKickManager.h"
+
+TARN_REGISTER_COMPONENT(VRKickManager);

@@ -1,0 +1,3 @@
+#include "game/combat/SpecialAttackProjectile.h"
+
+TARN_REGISTER_COMPONENT(SpecialAttackProjectile);

@@ -1,0 +1,3 @@
+#include "game/enemies/VRBossSpawner.h"
+
+TARN_REGISTER_COMPONENT(VRBossSpawner);
