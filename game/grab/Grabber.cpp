@@ -1,0 +1,7 @@
+#include "game/grab/Grabber.h"
+
+namespace Tarn {
+
+TARN_REGISTER_COMPONENT(Grabber);
+
+}  // namespace Tarn
