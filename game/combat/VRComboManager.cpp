@@ -1,6 +1,7 @@
 #include "game/combat/VRComboManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -73,7 +74,8 @@ bool VRComboManager::MatchesRecipe(const ComboRecipe& recipe) const {
     if (!recipe.sequence) return false;
     const std::vector<ComboHitType>& sequence = *recipe.sequence;
     if (history->size() < sequence.size()) return false;
-    return std::equal(sequence.begin(), sequence.end(), history->end() - static_cast<long>(sequence.size()));
+    return std::equal(sequence.begin(), sequence.end(),
+                      history->end() - static_cast<std::ptrdiff_t>(sequence.size()));
 }
 
 void VRComboManager::ExecuteCombo(const ComboRecipe& recipe) {

@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "game/body/VRBodyPart.h"
+#include "game/flow/VRFootManager.h"
 #include "game/input/TrackedDevice.h"
 #include "game/rig/PlayerGravity.h"
 #include "game/rig/TarnPlayerController.h"
@@ -64,6 +66,46 @@ float OriginHeight(const PlayerRigOptions& o) {
     return o.position.y - kRigCapsuleCenter + CapsuleHeight(o) / 2.0f + kRigCapsuleSkin;
 }
 
+// The local height of the body's bottom below the rig's origin.
+float BottomHeight(const PlayerRigOptions& o) {
+    if (o.controllerType == MovementControllerType::Rigidbody) return -0.002f;
+    return kRigCapsuleCenter - CapsuleHeight(o) / 2.0f - kRigCapsuleSkin;
+}
+
+// A trigger volume with a kinematic body of its own, on the layer that rays pass.
+GameObject* TriggerZone(const char* name, Transform& parent, const Vector3& localPosition) {
+    GameObject* zone = GameObject::Create(name, &parent);
+    zone->layer = 2;
+    zone->transform().SetLocalPosition(localPosition);
+    auto* body = zone->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    return zone;
+}
+
+void AddBodyHitZones(GameObject& root, Transform& eye, const PlayerRigOptions& o) {
+    GameObject* head = TriggerZone("HeadHitZone", eye, Vector3(0.0f));
+    auto* skull = head->AddComponent<SphereCollider>();
+    skull->radius = 0.12f;
+    skull->isTrigger = true;
+    head->AddComponent<VRBodyPart>();
+
+    const float bottom = BottomHeight(o);
+    GameObject* torso = TriggerZone("TorsoHitZone", root.transform(),
+                                    Vector3(0.0f, bottom + o.standingEyeHeight * 0.62f, 0.0f));
+    auto* trunk = torso->AddComponent<CapsuleCollider>();
+    trunk->radius = 0.17f;
+    trunk->height = o.standingEyeHeight * 0.38f;
+    trunk->isTrigger = true;
+    torso->AddComponent<VRBodyPart>();
+
+    GameObject* feet = TriggerZone("FootSensor", root.transform(), Vector3(0.0f, bottom + 0.1f, 0.0f));
+    auto* sole = feet->AddComponent<SphereCollider>();
+    sole->radius = 0.1f;
+    sole->isTrigger = true;
+    feet->AddComponent<VRFootManager>();
+}
+
 GameObject* BuildTree(const PlayerRigOptions& o) {
     GameObject* root = GameObject::Create("PlayerController");
     root->tag = "Player";
@@ -96,6 +138,7 @@ GameObject* BuildTree(const PlayerRigOptions& o) {
 
     if (o.smoothLocomotion) root->AddComponent<SmoothLocomotion>()->ControllerType = o.controllerType;
     if (o.gravity) root->AddComponent<PlayerGravity>();
+    if (o.bodyHitZones) AddBodyHitZones(*root, eye->transform(), o);
     return root;
 }
 

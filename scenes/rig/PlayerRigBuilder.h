@@ -20,6 +20,10 @@ struct PlayerRigOptions {
     // The body's own colliders sit on a layer the ground queries leave out.
     int playerLayer = 2;
     int groundedLayers = 1;
+    // The body's hit zones for enemy attacks ("HeadHitZone" under the head, "TorsoHitZone") and the feet's
+    // hazard sensor ("FootSensor" at the body's bottom): triggers with kinematic bodies on layer 2, so
+    // that rays pass them and static or transform-moved zones still report.
+    bool bodyHitZones = false;
 };
 
 // Character-capsule body: its centre hangs below the rig's origin, as the locomotion's own set-up
