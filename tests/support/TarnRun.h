@@ -1,0 +1,29 @@
+#pragma once
+
+// Runs the real tarn executable the way a player or a script would. Tests that include this are built
+// with TARN_BINARY_PATH (and TARN_SOURCE_DIR) defined.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace tarn::test {
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+inline RunResult RunTarn(const std::string& args) {
+    const std::string command = std::string(TARN_BINARY_PATH) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "popen failed"};
+    std::string out;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+}  // namespace tarn::test
