@@ -439,6 +439,24 @@ TEST_F(PlayerTeleportTest, TheTeleportRunsItsEventsAndFadesInOrder) {
     PlayerTeleport::OnAfterTeleport.Remove(after);
 }
 
+// The rig's own fader, on the head: the view is black when the rig jumps and clear again soon after.
+TEST_F(PlayerTeleportTest, TheRigsFaderCoversTheViewWhileTheRigMoves) {
+    Stage([](Tarn::PlayerRigOptions& o) { o.screenFader = true; });
+    auto* fader = Head().gameObject().GetComponent<Tarn::ScreenFader>();
+    ASSERT_NE(fader, nullptr);
+    fader->DoFadeOut();
+    StepSeconds(0.5f);
+    ASSERT_FLOAT_EQ(SeenOpacity(Head()), 0.0f);
+    float atMove = -1.0f;
+    const uint64_t before = PlayerTeleport::OnBeforeTeleport.Add([&] { atMove = SeenOpacity(Head()); });
+    AimAndRelease();
+    StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(atMove, 1.0f);
+    StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(SeenOpacity(Head()), 0.0f);
+    PlayerTeleport::OnBeforeTeleport.Remove(before);
+}
+
 TEST_F(PlayerTeleportTest, WithoutADelayTheRigMovesInTheReleaseFrame) {
     Stage();
     Teleport().TeleportDelay = 0.0f;
