@@ -9,8 +9,13 @@
 #include "engine/render/Camera.h"
 #include "game/body/VRBodyPart.h"
 #include "game/flow/VRFootManager.h"
+#include "engine/render/LineRenderer.h"
 #include "game/input/TrackedDevice.h"
+#include "game/rig/LocomotionManager.h"
 #include "game/rig/PlayerGravity.h"
+#include "game/rig/PlayerRotation.h"
+#include "game/rig/PlayerTeleport.h"
+#include "game/rig/ScreenFader.h"
 #include "game/rig/TarnPlayerController.h"
 
 using namespace engine;
@@ -106,6 +111,36 @@ void AddBodyHitZones(GameObject& root, Transform& eye, const PlayerRigOptions& o
     feet->AddComponent<VRFootManager>();
 }
 
+// The teleport moves the body to a point this far above the marker, less the drop of its own landing
+// correction, so the destination stands clear of the ground and the feet end up on it.
+constexpr float kDestinationAboveMarker = 1.0f + kRigCapsuleSkin;
+
+void AddTeleport(GameObject& root, const PlayerRigOptions& o) {
+    GameObject* line = GameObject::Create("TeleportLine", &root.transform());
+    auto* lineRenderer = line->AddComponent<LineRenderer>();
+    lineRenderer->startWidth = 0.02f;
+    lineRenderer->endWidth = 0.02f;
+    lineRenderer->SetEnabled(false);
+
+    GameObject* marker = GameObject::Create("TeleportMarker");
+    GameObject* destination = GameObject::Create("TeleportDestination", &marker->transform());
+    destination->transform().SetLocalPosition(Vector3(0.0f, kDestinationAboveMarker, 0.0f));
+    GameObject* arrow = GameObject::Create("DirectionIndicator", &marker->transform());
+    arrow->transform().SetLocalPosition(Vector3(0.0f, 0.01f, 0.2f));
+    marker->SetActive(false);
+
+    Transform& space = *root.transform().Find("CameraRig/TrackingSpace");
+    auto* teleport = root.AddComponent<PlayerTeleport>();
+    teleport->TeleportLine = lineRenderer;
+    teleport->TeleportMarker = marker;
+    teleport->TeleportDestination = &destination->transform();
+    teleport->DirectionIndicator = &arrow->transform();
+    teleport->TeleportBeginTransform = space.Find("LeftControllerAnchor");
+    teleport->TeleportBeginTransformAlt = space.Find("RightControllerAnchor");
+    teleport->CollisionLayers = o.groundedLayers;
+    teleport->ValidLayers = o.groundedLayers;
+}
+
 GameObject* BuildTree(const PlayerRigOptions& o) {
     GameObject* root = GameObject::Create("PlayerController");
     root->tag = "Player";
@@ -121,6 +156,7 @@ GameObject* BuildTree(const PlayerRigOptions& o) {
     eye->transform().SetLocalPosition(Vector3(0.0f, o.standingEyeHeight, 0.0f));
     eye->tag = "MainCamera";
     eye->AddComponent<Camera>()->nearClipPlane = 0.01f;
+    if (o.screenFader) eye->AddComponent<ScreenFader>();
     AddAnchor("LeftControllerAnchor", space->transform(), o.trackDevices, TrackedDeviceKind::LeftController);
     AddAnchor("RightControllerAnchor", space->transform(), o.trackDevices,
               TrackedDeviceKind::RightController);
@@ -139,6 +175,9 @@ GameObject* BuildTree(const PlayerRigOptions& o) {
     if (o.smoothLocomotion) root->AddComponent<SmoothLocomotion>()->ControllerType = o.controllerType;
     if (o.gravity) root->AddComponent<PlayerGravity>();
     if (o.bodyHitZones) AddBodyHitZones(*root, eye->transform(), o);
+    if (o.teleport) AddTeleport(*root, o);
+    if (o.playerRotation) root->AddComponent<PlayerRotation>();
+    if (o.locomotionManager) root->AddComponent<LocomotionManager>();
     return root;
 }
 

@@ -24,6 +24,15 @@ struct PlayerRigOptions {
     // hazard sensor ("FootSensor" at the body's bottom): triggers with kinematic bodies on layer 2, so
     // that rays pass them and static or transform-moved zones still report.
     bool bodyHitZones = false;
+    // The screen fader on "CenterEyeAnchor".
+    bool screenFader = false;
+    // The teleport beside the controller: its line, its marker with the destination point as a child, and
+    // arcs cast from the controller anchors. It collides with and lands on `groundedLayers`.
+    bool teleport = false;
+    // Snap turning on the right stick.
+    bool playerRotation = false;
+    // The choice between teleport and smooth locomotion.
+    bool locomotionManager = false;
 };
 
 // Character-capsule body: its centre hangs below the rig's origin, as the locomotion's own set-up
@@ -32,9 +41,12 @@ constexpr float kRigCapsuleCenter = -0.25f;
 constexpr float kRigCapsuleSkin = 0.001f;
 
 // The player rig, with the object names and tags the rig's components look up:
-//   "PlayerController" (tag "Player": controller, body, locomotion, gravity)
-//     "CameraRig" / "TrackingSpace" / "CenterEyeAnchor" (tag "MainCamera", camera)
+//   "PlayerController" (tag "Player": controller, body, locomotion, gravity, teleport, rotation, choice)
+//     "CameraRig" / "TrackingSpace" / "CenterEyeAnchor" (tag "MainCamera", camera, fader)
 //                                   / "LeftControllerAnchor", "RightControllerAnchor"
+//     "TeleportLine" (detached by the teleport when it sets up)
+//   "TeleportMarker" / "TeleportDestination", "DirectionIndicator" (a root of its own, so the rig's moves
+//                                                                    and turns leave it alone)
 // Works at run time and inside a scene build; the components wake once the tree is complete.
 engine::GameObject* BuildPlayerRig(const PlayerRigOptions& options = {});
 

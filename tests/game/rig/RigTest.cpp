@@ -9,6 +9,7 @@ RigTest::RigTest() {
 }
 
 void RigTest::FreshWorld() {
+    tracked_ = false;
     world.reset();
     world = std::make_unique<World>();
     Random::InitState(20261230);
@@ -45,10 +46,18 @@ GameObject* RigTest::MeshFloor() {
 }
 
 GameObject* RigTest::Rig(Tarn::PlayerRigOptions options) {
-    options.trackDevices = false;
+    options.trackDevices = tracked_;
     rig_ = Tarn::BuildPlayerRig(options);
-    Head().SetLocalPosition(Vector3(0.0f, options.standingEyeHeight, 0.0f));
+    if (!tracked_) Head().SetLocalPosition(Vector3(0.0f, options.standingEyeHeight, 0.0f));
     return rig_;
+}
+
+void RigTest::UseSimulatedRig(DeviceFamily family) {
+    MakeRig(family);
+    SimulatedXR::SetPose(rig.head, Vector3(0.0f, Tarn::PlayerRigOptions{}.standingEyeHeight, 0.0f),
+                         Quat::Identity());
+    bridge->InputSource = Tarn::InputSourceKind::XRInput;
+    tracked_ = true;
 }
 
 RigTest::MoveEvents::MoveEvents() {

@@ -30,8 +30,11 @@ protected:
     GameObject* MeshFloor();
 
     // The rig with its head and hands posed by the test, not by tracked devices; the head starts at the
-    // standing eye height.
+    // standing eye height. After UseSimulatedRig they follow the simulated devices instead.
     GameObject* Rig(Tarn::PlayerRigOptions options = {});
+    // From here on the bridge reads a simulated headset and controllers of that family, worn with the
+    // head at the standing eye height, and the next rig follows their poses.
+    void UseSimulatedRig(DeviceFamily family = DeviceFamily::OculusQuest);
     Tarn::TarnPlayerController& Controller() const {
         return *rig_->GetComponent<Tarn::TarnPlayerController>();
     }
@@ -59,6 +62,7 @@ private:
     void FreshBridge();
 
     GameObject* rig_ = nullptr;
+    bool tracked_ = false;
 };
 
 }  // namespace tarn::test
