@@ -1,10 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/Format.h"
 
 namespace engine {
 
@@ -121,6 +123,22 @@ float DecodeSample(const WavFormat& f, const uint8_t* p) {
     return static_cast<int16_t>(ReadU16(p)) / 32768.0f;
 }
 
+// Float files may hold anything; a NaN or an infinity would poison every mix it reaches, while a
+// loud but finite sample only needs bringing into range.
+bool DecodeSamples(const WavFormat& f, const uint8_t* data, std::vector<float>& out, std::string& error) {
+    const size_t step = f.bits / 8;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float v = DecodeSample(f, data + i * step);
+        if (!std::isfinite(v)) {
+            error = Format("sample {0} (frame {1}, channel {2}) is not a finite number", i, i / f.channels,
+                           i % f.channels);
+            return false;
+        }
+        out[i] = std::clamp(v, -1.0f, 1.0f);
+    }
+    return true;
+}
+
 std::shared_ptr<AudioClip> Fail(const std::string& name, const std::string& reason, std::string* error) {
     if (error) *error = reason;
     Debug::LogError("Could not load audio clip '" + name + "': " + reason);
@@ -160,17 +178,16 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(const std::string& name, cons
     clip->samples_ = static_cast<int>(frames);
     clip->channels_ = f.channels;
     clip->frequency_ = f.frequency;
-    const size_t count = frames * f.channels;
-    const size_t step = f.bits / 8;
-    clip->data_.resize(count);
-    for (size_t i = 0; i < count; ++i) clip->data_[i] = DecodeSample(f, chunks.data + i * step);
+    clip->data_.resize(frames * f.channels);
+    if (!DecodeSamples(f, chunks.data, clip->data_, reason)) return Fail(name, reason, error);
     return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(path, "cannot open file", error);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    const FileReadResult read = ReadRegularFile(path, kMaxWavFileBytes, bytes);
+    if (read.status == FileReadResult::Status::CannotOpen) return Fail(path, "cannot open file", error);
+    if (!read.Ok()) return Fail(path, read.Reason(), error);
     std::string name = path;
     if (const size_t slash = name.find_last_of('/'); slash != std::string::npos)
         name = name.substr(slash + 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,8 +16,14 @@ public:
     // A silent clip of the given shape; nothing (and an error on the log) for a shape that cannot be.
     static std::shared_ptr<AudioClip> Create(const std::string& name, int lengthSamples, int channels,
                                              int frequency);
-    // Reads a RIFF/WAVE file of 8- or 16-bit PCM or 32-bit float samples. A missing or malformed file
-    // gives nothing, with the reason in `error` (when given) and on the log.
+    // Larger WAV files are refused before they are read: 128 MiB is over 12 minutes of 16-bit stereo at
+    // 44.1 kHz, and decodes to twice that in memory.
+    static constexpr size_t kMaxWavFileBytes = size_t{128} << 20;
+
+    // Reads a RIFF/WAVE file of 8- or 16-bit PCM or 32-bit float samples. A missing or malformed file,
+    // one that is not a regular file or is over kMaxWavFileBytes, or float samples that are NaN or
+    // infinite give nothing, with the reason in `error` (when given) and on the log. Finite float
+    // samples beyond [-1, 1] are clamped into it.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string* error = nullptr);
     static std::shared_ptr<AudioClip> FromWavBytes(const std::string& name, const std::vector<uint8_t>& bytes,
                                                    std::string* error = nullptr);

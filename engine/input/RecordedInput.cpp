@@ -3,10 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileRead.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -343,12 +344,19 @@ RecordedInputResult RecordedInput::FromText(const std::string& text) {
 }
 
 RecordedInputResult RecordedInput::Load(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) return {std::nullopt, 0, path + ": cannot be read"};
-    std::ostringstream text;
-    text << file.rdbuf();
-    RecordedInputResult result = FromText(text.str());
-    if (!result.Ok()) result.message = path + ": " + result.message;
+    std::vector<uint8_t> bytes;
+    const FileReadResult read = ReadRegularFile(path, std::numeric_limits<size_t>::max(), bytes);
+    if (read.status == FileReadResult::Status::CannotOpen)
+        return {std::nullopt, 0, path + ": cannot be read"};
+    if (!read.Ok()) return {std::nullopt, 0, path + ": " + read.Reason()};
+    RecordedInputResult result = FromText(std::string(bytes.begin(), bytes.end()));
+    if (!result.Ok()) {
+        result.message = path + ": " + result.message;
+        return result;
+    }
+    // A file that plays nothing is a mistake (a wrong path, an emptied recording), not a run of no frames.
+    if (result.input->Events().empty())
+        return {std::nullopt, 0, path + ": no frame to play (the file holds no event line)"};
     return result;
 }
 

@@ -37,7 +37,8 @@
 //   focus on|off                              application focus
 //   end                                       the recording lasts through this frame (optional)
 //
-// A file with any malformed line is refused as a whole, naming the first bad line.
+// A file with any malformed line is refused as a whole, naming the first bad line. Load also refuses a
+// path that is not a regular file and a file with no event line.
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSourceTag.h"
-#include "engine/nav/NavigationSystem.h"
+#include "engine/nav/detail/NavigationSystem.h"
 
 namespace engine {
 

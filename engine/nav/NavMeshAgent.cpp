@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
-#include "engine/nav/NavigationSystem.h"
+#include "engine/nav/detail/NavigationSystem.h"
 
 namespace engine {
 

@@ -2,19 +2,11 @@
 
 #include <cstdint>
 
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 
 namespace engine {
-
-// Run-time state that a copy (Instantiate) must not inherit.
-template <class T>
-struct FreshOnCopy {
-    T value{};
-    FreshOnCopy() = default;
-    FreshOnCopy(const FreshOnCopy&) {}
-    FreshOnCopy& operator=(const FreshOnCopy&) { return *this; }
-};
 
 // Moves its object over the navigation mesh toward a destination; the navigation layer steps it
 // before Update every frame and the transform follows.
@@ -69,7 +61,7 @@ private:
         Vector3 lastWritten{0.0f};
         uint64_t lastVersion = 0;
     };
-    FreshOnCopy<State> state_;
+    Fresh<State> state_;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/nav/NavigationSystem.h"
+#include "engine/nav/detail/NavigationSystem.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>

@@ -49,7 +49,7 @@ public:
     void Set(const std::string& key, PrefsValue value) {
         std::lock_guard lock(mutex_);
         values_[key] = std::move(value);
-        dirty_ = true;
+        changes_.keys.insert(key);
     }
 
     template <typename T>
@@ -68,13 +68,14 @@ public:
 
     void Delete(const std::string& key) {
         std::lock_guard lock(mutex_);
-        dirty_ = values_.erase(key) > 0 || dirty_;
+        if (values_.erase(key) > 0) changes_.keys.insert(key);
     }
 
     void Clear() {
         std::lock_guard lock(mutex_);
         values_.clear();
-        dirty_ = true;
+        changes_.keys.clear();
+        changes_.cleared = true;
     }
 
     void Save() {
@@ -86,7 +87,7 @@ public:
     // stale copy over what the parent saved since.
     void Flush() {
         std::lock_guard lock(mutex_);
-        if (dirty_ && readable_ && owner_ == getpid()) Write();
+        if (!changes_.Empty() && readable_ && owner_ == getpid()) Write();
     }
 
     std::string Path() const {
@@ -98,7 +99,7 @@ private:
     void Load() {
         path_ = FindStorePath();
         values_.clear();
-        dirty_ = false;
+        changes_ = PrefsChanges{};
         owner_ = getpid();
         const PrefsResult read = ReadPrefsDatabase(path_, values_);
         readable_ = read.ok;
@@ -111,19 +112,20 @@ private:
             Warn("preferences not saved, the store at '" + path_ + "' could not be opened");
             return;
         }
-        const PrefsResult written = WritePrefsDatabase(path_, values_);
+        if (changes_.Empty()) return;
+        const PrefsResult written = WritePrefsChanges(path_, values_, changes_);
         if (!written.ok) {
             Warn("preferences not saved to '" + path_ + "': " + written.error);
             return;
         }
-        dirty_ = false;
+        changes_ = PrefsChanges{};
     }
 
     mutable std::mutex mutex_;
     std::string path_;
     PrefsValues values_;
+    PrefsChanges changes_;  // since the last save
     bool readable_ = false;
-    bool dirty_ = false;
     pid_t owner_ = 0;
 };
 

@@ -6,6 +6,8 @@ namespace engine {
 
 // The player's key-value preferences: one store per user, kept in memory and written to disk by Save.
 // Values not saved are still written when the process exits normally; a crash keeps the last Save.
+// A save writes only the keys changed since the last one. A database at the store's path that holds
+// another program's tables is never written: the store then runs on defaults, in memory only.
 class Prefs {
 public:
     Prefs() = delete;

@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/math/Mat4.h"
 
 namespace engine {
@@ -74,15 +75,36 @@ void Mesh::RecalculateBounds() {
     bounds.SetMinMax(lo, hi);
 }
 
+bool Mesh::TriangleInRange(const std::vector<int>& triangles, size_t first) const {
+    for (size_t k = first; k < first + 3; ++k)
+        if (triangles[k] < 0 || triangles[k] >= VertexCount()) return false;
+    return true;
+}
+
+void Mesh::WarnStaleTriangles(const char* call, size_t skipped) const {
+    Debug::LogWarning(
+        Format("Mesh '{0}': {1} skipped {2} triangles that refer to vertices past the {3} the "
+               "mesh now has.",
+               name, call, skipped, VertexCount()));
+}
+
+// The vertex list is public and may have been shortened since the triangles were set, so every
+// triangle is checked against it here.
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vector3(0.0f));
+    size_t skipped = 0;
     for (const auto& s : subMeshes_)
         for (size_t t = 0; t + 2 < s.size(); t += 3) {
+            if (!TriangleInRange(s, t)) {
+                ++skipped;
+                continue;
+            }
             const Vector3& a = vertices[s[t]];
             const Vector3 face = Vec3::Cross(vertices[s[t + 1]] - a, vertices[s[t + 2]] - a);
             for (size_t k = 0; k < 3; ++k) normals[s[t + k]] += face;
         }
     for (Vector3& n : normals) n = Vec3::Normalized(n);
+    if (skipped > 0) WarnStaleTriangles("RecalculateNormals", skipped);
 }
 
 namespace {
@@ -141,8 +163,18 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool merge
             out.colors.insert(out.colors.end(), m.colors.begin(), m.colors.end());
             PadTo(out.colors, out.vertices.size());
         }
-        std::vector<int> tris = m.GetTriangles(c.subMeshIndex);
-        for (int& i : tris) i += base;
+        std::vector<int> tris;
+        const std::vector<int>& source = m.GetTriangles(c.subMeshIndex);
+        size_t skipped = 0;
+        for (size_t t = 0; t + 2 < source.size(); t += 3) {
+            // A stale triangle would otherwise point into the next piece's vertices.
+            if (!m.TriangleInRange(source, t)) {
+                ++skipped;
+                continue;
+            }
+            for (size_t k = t; k < t + 3; ++k) tris.push_back(source[k] + base);
+        }
+        if (skipped > 0) m.WarnStaleTriangles("CombineMeshes", skipped);
         if (mergeSubMeshes)
             merged.insert(merged.end(), tris.begin(), tris.end());
         else

@@ -34,7 +34,8 @@ public:
     // Growing adds empty sub-meshes; shrinking drops the last ones.
     void SetSubMeshCount(int count);
 
-    // Every sub-mesh's triangles, in order.
+    // Every sub-mesh's triangles, in order. The vertex list may have been shortened after they were set:
+    // the mesh's own calculations skip triangles that now refer past it, with a warning.
     std::vector<int> Triangles() const;
     // Replaces all sub-meshes by one. Indices outside the vertices, or a count that is not a multiple of
     // three, are refused with an error and the mesh is kept.
@@ -58,6 +59,8 @@ public:
 
 private:
     bool ValidTriangles(const std::vector<int>& triangles) const;
+    bool TriangleInRange(const std::vector<int>& triangles, size_t first) const;
+    void WarnStaleTriangles(const char* call, size_t skipped) const;
     std::vector<std::vector<int>> subMeshes_{1};
 };
 

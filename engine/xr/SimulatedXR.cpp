@@ -108,9 +108,9 @@ FamilyNames NamesOf(DeviceFamily family) {
 
 }  // namespace
 
-SimulatedDeviceSpec SimulatedXR::HeadSpec(DeviceFamily family) {
+SimulatedDeviceSetup SimulatedXR::HeadSetup(DeviceFamily family) {
     const FamilyNames n = NamesOf(family);
-    SimulatedDeviceSpec s;
+    SimulatedDeviceSetup s;
     s.name = n.head;
     s.manufacturer = n.headMaker;
     s.characteristics = C::HeadMounted | C::TrackedDevice | C::Simulated;
@@ -119,9 +119,9 @@ SimulatedDeviceSpec SimulatedXR::HeadSpec(DeviceFamily family) {
     return s;
 }
 
-SimulatedDeviceSpec SimulatedXR::ControllerSpec(DeviceFamily family, bool left) {
+SimulatedDeviceSetup SimulatedXR::ControllerSetup(DeviceFamily family, bool left) {
     const FamilyNames n = NamesOf(family);
-    SimulatedDeviceSpec s;
+    SimulatedDeviceSetup s;
     s.name = left ? n.controllerLeft : n.controllerRight;
     s.manufacturer = n.controllerMaker;
     s.characteristics =
@@ -139,14 +139,14 @@ SimulatedDeviceSpec SimulatedXR::ControllerSpec(DeviceFamily family, bool left) 
     return s;
 }
 
-RigSpec SimulatedXR::Preset(DeviceFamily family) {
+RigSetup SimulatedXR::Preset(DeviceFamily family) {
     const FamilyNames n = NamesOf(family);
-    RigSpec r;
+    RigSetup r;
     r.runtimeName = n.runtime;
     r.refreshRate = n.refreshRate;
-    r.head = HeadSpec(family);
-    r.left = ControllerSpec(family, true);
-    r.right = ControllerSpec(family, false);
+    r.head = HeadSetup(family);
+    r.left = ControllerSetup(family, true);
+    r.right = ControllerSetup(family, false);
     return r;
 }
 
@@ -154,7 +154,7 @@ SimulatedRig SimulatedXR::CreateRig(DeviceFamily family) {
     return CreateRig(Preset(family));
 }
 
-SimulatedRig SimulatedXR::CreateRig(const RigSpec& setup) {
+SimulatedRig SimulatedXR::CreateRig(const RigSetup& setup) {
     XRSystem& xr = System();
     xr.loaderActive = true;
     xr.deviceActive = true;
@@ -172,7 +172,7 @@ XRSystem& SimulatedXR::System() {
     return *World::Current().GetSubsystem<XRSystem>();
 }
 
-InputDevice SimulatedXR::AddDevice(const SimulatedDeviceSpec& setup) {
+InputDevice SimulatedXR::AddDevice(const SimulatedDeviceSetup& setup) {
     return System().AddDevice(setup);
 }
 void SimulatedXR::Connect(InputDevice device) {
@@ -241,9 +241,9 @@ bool SimulatedXR::SetRefreshRate(float hz) {
     return System().SetRefreshRate(hz);
 }
 
-SimulatedDeviceSpec SimulatedXR::HandSpec(HandSide side) {
+SimulatedDeviceSetup SimulatedXR::HandSetup(HandSide side) {
     const bool left = side == HandSide::Left;
-    SimulatedDeviceSpec s;
+    SimulatedDeviceSetup s;
     s.name = left ? "Hand Tracking - Left" : "Hand Tracking - Right";
     s.characteristics = C::HandTracking | C::TrackedDevice | C::Simulated | (left ? C::Left : C::Right);
     AddPose(s.features);
@@ -262,7 +262,7 @@ InputDevice SimulatedXR::Hand(HandSide side) {
 
 InputDevice SimulatedXR::AddHand(HandSide side) {
     const InputDevice existing = Hand(side);
-    return existing.IsValid() ? existing : AddDevice(HandSpec(side));
+    return existing.IsValid() ? existing : AddDevice(HandSetup(side));
 }
 
 bool SimulatedXR::RemoveHand(HandSide side) {

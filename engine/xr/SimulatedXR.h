@@ -17,13 +17,13 @@ enum class DeviceFamily {
 };
 
 // Everything a rig is made of; start from Preset() and change what a test needs.
-struct RigSpec {
+struct RigSetup {
     std::string runtimeName;
     float refreshRate = 90;
     TrackingOriginModeFlags supportedOrigins =
         TrackingOriginModeFlags::Device | TrackingOriginModeFlags::Floor;
     bool inputSubsystemRunning = true;
-    SimulatedDeviceSpec head, left, right;
+    SimulatedDeviceSetup head, left, right;
 };
 
 enum class HandSide { Left, Right };
@@ -39,16 +39,16 @@ struct SimulatedRig {
 // at once and raise their notifications on the spot; feature values are read live.
 class SimulatedXR {
 public:
-    static RigSpec Preset(DeviceFamily family);
+    static RigSetup Preset(DeviceFamily family);
     // Loads the runtime (loader active, device active, runtime name), adds one input and one display
     // subsystem, then connects head, left and right in that order.
     static SimulatedRig CreateRig(DeviceFamily family);
-    static SimulatedRig CreateRig(const RigSpec& setup);
+    static SimulatedRig CreateRig(const RigSetup& setup);
     // The features and haptics a family's controllers and headset report, all at rest.
-    static SimulatedDeviceSpec ControllerSpec(DeviceFamily family, bool left);
-    static SimulatedDeviceSpec HeadSpec(DeviceFamily family);
+    static SimulatedDeviceSetup ControllerSetup(DeviceFamily family, bool left);
+    static SimulatedDeviceSetup HeadSetup(DeviceFamily family);
 
-    static InputDevice AddDevice(const SimulatedDeviceSpec& setup);
+    static InputDevice AddDevice(const SimulatedDeviceSetup& setup);
     static void Connect(InputDevice device);
     static void Disconnect(InputDevice device);
     static void ChangeConfiguration(InputDevice device);
@@ -80,7 +80,7 @@ public:
 
     // Tracked hands, at most one per side: HandTracking | TrackedDevice | Simulated and the side, with
     // tracking, a pose, a pinch strength and index and thumb tips, all at rest.
-    static SimulatedDeviceSpec HandSpec(HandSide side);
+    static SimulatedDeviceSetup HandSetup(HandSide side);
     // Connects a tracked hand on that side, or returns the one already there.
     static InputDevice AddHand(HandSide side);
     // Disconnects that side's hand, as when tracking loses it; false when there was none.

@@ -88,7 +88,7 @@ std::vector<InputDevice> XRSystem::Connected() const {
     return out;
 }
 
-InputDevice XRSystem::AddDevice(const SimulatedDeviceSpec& setup) {
+InputDevice XRSystem::AddDevice(const SimulatedDeviceSetup& setup) {
     Device d;
     d.id = ++nextId_;
     d.setup = setup;

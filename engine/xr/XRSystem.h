@@ -12,7 +12,7 @@
 
 namespace engine {
 
-struct SimulatedDeviceSpec {
+struct SimulatedDeviceSetup {
     std::string name;
     std::string manufacturer;
     InputDeviceCharacteristics characteristics = InputDeviceCharacteristics::None;
@@ -48,7 +48,7 @@ public:
 
     struct Device {
         uint64_t id = 0;
-        SimulatedDeviceSpec setup;
+        SimulatedDeviceSetup setup;
         XRNode node = XRNode::GameController;
         std::map<std::string, FeatureValue> features;
         bool connected = false;
@@ -71,7 +71,7 @@ public:
     Device* FindDevice(uint64_t id);
     const Device* FindConnected(uint64_t id) const;
     std::vector<InputDevice> Connected() const;
-    InputDevice AddDevice(const SimulatedDeviceSpec& setup);
+    InputDevice AddDevice(const SimulatedDeviceSetup& setup);
     void SetConnected(uint64_t id, bool connected);
     void RaiseConfigChanged(uint64_t id);
     bool SendImpulse(uint64_t id, uint32_t channel, float amplitude, float duration);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/TarnRun.h"
@@ -75,12 +76,23 @@ TEST(TarnCli, BadInputFilesExitWithTwoAndSayWhy) {
     const std::filesystem::path bad =
         std::filesystem::temp_directory_path() / ("tarn-cli-bad-input-" + std::to_string(getpid()) + ".txt");
     std::ofstream(bad) << "0 feature left trigger 0.5\n3 jump high\n";
+    const std::string empty = bad.string() + ".empty", comments = bad.string() + ".comments";
+    const std::string fifo = bad.string() + ".fifo", dir = bad.string() + ".dir";
+    std::ofstream(empty).close();
+    std::ofstream(comments) << "# nothing but a note\n";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir);
     const struct {
         std::string file;
         const char* message;
     } cases[] = {
         {"/no/such/recording.txt", "cannot be read"},
         {bad.string(), "line 2"},
+        {empty, "no frame to play"},
+        {comments, "no frame to play"},
+        {"/dev/null", "not a regular file"},
+        {fifo, "not a regular file"},  // opening it blocked for ever
+        {dir, "not a regular file"},
     };
     for (const auto& c : cases) {
         const RunResult r = RunTarn("--scene Sandbox --input " + c.file);
@@ -88,5 +100,5 @@ TEST(TarnCli, BadInputFilesExitWithTwoAndSayWhy) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.file << "\n" << r.output;
         EXPECT_EQ(r.output.find("[SANDBOX] Run"), std::string::npos) << "nothing runs on a refused file";
     }
-    std::filesystem::remove(bad);
+    for (const std::string& made : {bad.string(), empty, comments, fifo, dir}) std::filesystem::remove(made);
 }

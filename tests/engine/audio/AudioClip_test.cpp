@@ -3,6 +3,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
 #include "tests/support/WorldTest.h"
@@ -64,6 +68,19 @@ std::vector<uint8_t> Pcm16(std::initializer_list<int16_t> values) {
     return b;
 }
 
+Wav Float32(std::initializer_list<float> values) {
+    Wav w;
+    w.tag = 3;
+    w.bits = 32;
+    w.rate = 2;
+    for (float f : values) {
+        uint8_t raw[4];
+        std::memcpy(raw, &f, 4);
+        w.samples.insert(w.samples.end(), raw, raw + 4);
+    }
+    return w;
+}
+
 class AudioClipTest : public WorldTest {};
 
 TEST_F(AudioClipTest, LoadsPcmAndFloatFilesWrittenToDisk) {
@@ -79,15 +96,7 @@ TEST_F(AudioClipTest, LoadsPcmAndFloatFilesWrittenToDisk) {
     mono8.rate = 2;
     mono8.samples = {128, 255, 0};
 
-    Wav float32;
-    float32.tag = 3;
-    float32.bits = 32;
-    float32.rate = 2;
-    for (float f : {0.25f, -1.0f}) {
-        uint8_t raw[4];
-        std::memcpy(raw, &f, 4);
-        float32.samples.insert(float32.samples.end(), raw, raw + 4);
-    }
+    const Wav float32 = Float32({0.25f, -1.0f});
 
     struct Case {
         const char* file;
@@ -166,6 +175,51 @@ TEST_F(AudioClipTest, MalformedFilesAreRefusedWithAReason) {
     std::string error;
     EXPECT_EQ(AudioClip::LoadWav("/nonexistent/dir/none.wav", &error), nullptr);
     EXPECT_EQ(error, "cannot open file");
+}
+
+TEST_F(AudioClipTest, FloatSamplesAreClampedAndNonFiniteOnesRefused) {
+    const auto clip = AudioClip::FromWavBytes("loud", Float32({1.5f, -3.0f, 0.5f, 1e30f}).Bytes());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Data(), (std::vector<float>{1, -1, 0.5f, 1}));
+
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf}) {
+        SCOPED_TRACE(bad);
+        Wav stereo = Float32({0.0f, 0.5f, 0.25f, bad});
+        stereo.channels = 2;
+        std::string error;
+        EXPECT_EQ(AudioClip::FromWavBytes("broken", stereo.Bytes(), &error), nullptr);
+        EXPECT_EQ(error, "sample 3 (frame 1, channel 1) is not a finite number");
+    }
+}
+
+// Only whole regular files within the limit are read: a FIFO would block and a device or a huge file
+// would be read without end.
+TEST_F(AudioClipTest, FilesThatAreNotRegularOrTooLargeAreRefusedUnread) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tarn_wav_odd_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "pipe.wav").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = (dir / "huge.wav").string();
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, AudioClip::kMaxWavFileBytes + 1);  // sparse: costs no disk
+
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {dir.string(), "not a regular file"},
+        {fifo, "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {huge, "too large (134217729 bytes; the limit is 134217728)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_EQ(AudioClip::LoadWav(c.path, &error), nullptr);
+        EXPECT_EQ(error, c.reason);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AudioClipTest, CreateMakesSilenceOfTheGivenShapeAndRefusesImpossibleOnes) {

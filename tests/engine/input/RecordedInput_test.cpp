@@ -2,6 +2,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/Format.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputSystem.h"
@@ -270,6 +273,60 @@ TEST_F(RecordedInputTest, LoadsFilesAndNamesThemInErrors) {
     EXPECT_EQ(missing.line, 0);
     EXPECT_EQ(missing.message, dir + "/none.txt: cannot be read");
     std::filesystem::remove_all(dir);
+}
+
+// Paths that hold no recording are refused as a whole rather than played as zero frames; a FIFO must
+// not block the load.
+TEST_F(RecordedInputTest, LoadRefusesWhatIsNotARecording) {
+    const std::string dir =
+        std::filesystem::temp_directory_path() / ("tarn-not-recorded-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string empty = dir + "/empty.txt", comments = dir + "/comments.txt", fifo = dir + "/pipe";
+    std::ofstream(empty).close();
+    std::ofstream(comments) << "# only a note\n\n   \n";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    const std::string noFrame = ": no frame to play (the file holds no event line)";
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {dir, dir + ": not a regular file"},
+        {fifo, fifo + ": not a regular file"},
+        {"/dev/null", "/dev/null: not a regular file"},
+        {empty, empty + noFrame},
+        {comments, comments + noFrame},
+    };
+    for (const auto& c : cases) {
+        const RecordedInputResult r = RecordedInput::Load(c.path);
+        EXPECT_FALSE(r.Ok()) << c.path;
+        EXPECT_EQ(r.line, 0) << c.path;
+        EXPECT_EQ(r.message, c.message);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The format's own document shows what a recording looks like: every example in it must load.
+TEST_F(RecordedInputTest, TheDocumentsExamplesParse) {
+    std::ifstream doc(std::string(TARN_SOURCE_DIR) + "/engine/input/RECORDED_INPUT.md");
+    ASSERT_TRUE(doc) << "RECORDED_INPUT.md not found";
+    std::vector<std::string> examples;
+    std::string line;
+    bool inside = false;
+    while (std::getline(doc, line)) {
+        if (line.rfind("```", 0) == 0) {
+            if (!inside) examples.emplace_back();
+            inside = !inside;
+            continue;
+        }
+        if (inside) examples.back() += line + "\n";
+    }
+    EXPECT_FALSE(inside) << "an example is not closed";
+    ASSERT_GE(examples.size(), 2u);
+    for (const std::string& example : examples) {
+        const RecordedInputResult r = RecordedInput::FromText(example);
+        ASSERT_TRUE(r.Ok()) << r.message << "\n" << example;
+        EXPECT_FALSE(r.input->Events().empty()) << example;
+    }
 }
 
 TEST_F(RecordedInputTest, CommentsBlankLinesAndQuotedWords) {

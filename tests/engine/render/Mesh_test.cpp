@@ -94,6 +94,29 @@ TEST_F(MeshTest, TrianglesOutsideTheVerticesAreRefused) {
     EXPECT_EQ(m->Triangles().size(), 3u);
 }
 
+// The vertex list is public: a caller may shorten it after the triangles were set.
+TEST_F(MeshTest, TrianglesPastAShortenedVertexListAreSkipped) {
+    auto m = Mesh::Quad();  // triangles {0, 2, 1} and {2, 3, 1}
+    m->vertices.pop_back();
+    m->RecalculateNormals();
+    ASSERT_EQ(m->normals.size(), 3u);
+    for (const Vector3& n : m->normals) ExpectNear(n, {0, 0, -1});  // from the triangle still whole
+    EXPECT_EQ(log.Matching("Mesh 'Quad': RecalculateNormals skipped 1 triangles").size(), 1u);
+
+    m->vertices.clear();
+    m->RecalculateNormals();
+    EXPECT_TRUE(m->normals.empty());
+
+    auto shortened = Mesh::Quad();
+    shortened->vertices.resize(3);
+    Mesh combined;
+    combined.CombineMeshes({{shortened, 0, Matrix4x4(1)}, {Mesh::Quad(), 0, Matrix4x4(1)}});
+    EXPECT_EQ(combined.VertexCount(), 7);
+    // The stale triangle would have reached into the second quad's vertices.
+    EXPECT_EQ(combined.Triangles(), (std::vector<int>{0, 2, 1, 3, 5, 4, 5, 6, 4}));
+    EXPECT_EQ(log.Matching("CombineMeshes skipped 1 triangles").size(), 1u);
+}
+
 TEST_F(MeshTest, NormalsAndBoundsAreRecalculated) {
     auto cube = Mesh::Cube();
     for (size_t i = 0; i < cube->vertices.size(); ++i)  // each face's normal points out through it

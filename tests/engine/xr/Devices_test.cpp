@@ -112,7 +112,7 @@ TEST_F(XRDevicesTest, NotificationsCarryTheDevice) {
     SimulatedXR::Connect(rig.right);
     SimulatedXR::SetName(rig.right, "Knuckles Right");
     SimulatedXR::ChangeConfiguration(rig.head);
-    const InputDevice extra = SimulatedXR::AddDevice(SimulatedXR::ControllerSpec(DeviceFamily::Pico, true));
+    const InputDevice extra = SimulatedXR::AddDevice(SimulatedXR::ControllerSetup(DeviceFamily::Pico, true));
 
     const std::vector<std::string> expected = {
         "disconnected Oculus Touch Controller - Right", "connected Oculus Touch Controller - Right",

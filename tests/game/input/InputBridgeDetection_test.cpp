@@ -213,7 +213,7 @@ TEST_F(InputBridgeDetectionTest, HeadsetAndControllerFamiliesFromTheirNames) {
     };
     for (const auto& c : cases) {
         Restart();
-        RigSpec setup = SimulatedXR::Preset(DeviceFamily::OculusTouchOpenXR);
+        RigSetup setup = SimulatedXR::Preset(DeviceFamily::OculusTouchOpenXR);
         setup.head.manufacturer = c.maker;
         setup.head.name = c.head;
         setup.runtimeName = c.runtime;
@@ -300,7 +300,7 @@ TEST_F(InputBridgeDetectionTest, TrackingOriginWaitsUpToFiftyTimesForASubsystemT
     } cases[] = {{0.05f, true}, {2.0f, true}, {4.5f, true}, {5.8f, false}, {8.0f, false}};
     for (const auto& c : cases) {
         Restart();
-        RigSpec setup = SimulatedXR::Preset(DeviceFamily::OculusQuest);
+        RigSetup setup = SimulatedXR::Preset(DeviceFamily::OculusQuest);
         setup.inputSubsystemRunning = false;
         rig = SimulatedXR::CreateRig(setup);
         MakeBridge();
@@ -317,7 +317,7 @@ TEST_F(InputBridgeDetectionTest, TrackingOriginWaitsUpToFiftyTimesForASubsystemT
 }
 
 TEST_F(InputBridgeDetectionTest, RequestsUnderWayEachAskAndLaterOnesEndAtOnce) {
-    RigSpec setup = SimulatedXR::Preset(DeviceFamily::OculusQuest);
+    RigSetup setup = SimulatedXR::Preset(DeviceFamily::OculusQuest);
     setup.inputSubsystemRunning = false;
     rig = SimulatedXR::CreateRig(setup);
     MakeBridge();
@@ -334,7 +334,7 @@ TEST_F(InputBridgeDetectionTest, RequestsUnderWayEachAskAndLaterOnesEndAtOnce) {
 }
 
 TEST_F(InputBridgeDetectionTest, TrackingOriginMessagesPerSubsystem) {
-    SimulatedXR::AddDevice(SimulatedXR::HeadSpec(DeviceFamily::OculusQuest));
+    SimulatedXR::AddDevice(SimulatedXR::HeadSetup(DeviceFamily::OculusQuest));
     MakeBridge();
     Step(2);
     EXPECT_TRUE(

@@ -225,12 +225,12 @@ TEST_F(InputBridgeQueriesTest, DeviceLookupsAndNames) {
 
 TEST_F(InputBridgeQueriesTest, HapticsReachEveryImpulseDeviceOfTheHand) {
     // A second left-hand device (a tracker strapped to the wrist) and one that cannot pulse.
-    SimulatedDeviceSpec tracker;
+    SimulatedDeviceSetup tracker;
     tracker.name = "Wrist Tracker";
     tracker.characteristics = InputDeviceCharacteristics::Left | InputDeviceCharacteristics::TrackedDevice;
     tracker.haptics = {1, true, false};
     SimulatedXR::AddDevice(tracker);
-    SimulatedDeviceSpec mute = tracker;
+    SimulatedDeviceSetup mute = tracker;
     mute.name = "Mute Tracker";
     mute.haptics = {1, false, true};
     SimulatedXR::AddDevice(mute);

@@ -79,7 +79,7 @@ TEST_F(TrackedDeviceTest, EachKindFollowsItsDeviceInLocalSpace) {
 }
 
 TEST_F(TrackedDeviceTest, WithoutItsDeviceTheObjectKeepsTheScenePose) {
-    SimulatedXR::AddDevice(SimulatedXR::ControllerSpec(DeviceFamily::OculusQuest, true));
+    SimulatedXR::AddDevice(SimulatedXR::ControllerSetup(DeviceFamily::OculusQuest, true));
     TrackedDevice* head = Track(TrackedDeviceKind::HMD);
     TrackedDevice* right = Track(TrackedDeviceKind::RightController);
     TrackedDevice* unknown = Track(static_cast<TrackedDeviceKind>(7));
@@ -88,7 +88,7 @@ TEST_F(TrackedDeviceTest, WithoutItsDeviceTheObjectKeepsTheScenePose) {
         EXPECT_EQ(t->transform().LocalPosition(), Vector3(9, 9, 9));
 
     // Connected later: taken up by the next frame's lookup.
-    const InputDevice headset = SimulatedXR::AddDevice(SimulatedXR::HeadSpec(DeviceFamily::OculusQuest));
+    const InputDevice headset = SimulatedXR::AddDevice(SimulatedXR::HeadSetup(DeviceFamily::OculusQuest));
     SimulatedXR::SetPose(headset, {0, 1.5f, 0}, Quat::Identity());
     Step();
     EXPECT_EQ(head->transform().LocalPosition(), Vector3(0, 1.5f, 0));

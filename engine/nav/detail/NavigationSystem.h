@@ -8,7 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/detail/NavMeshBuilder.h"
 
 class dtNavMeshQuery;
 class dtCrowd;
@@ -18,6 +18,7 @@ namespace engine {
 
 class NavMeshAgent;
 
+// Engine-side: Detour types live here, out of the public navigation headers.
 // The navigation layer of a world: the mesh, its queries, and the crowd that moves every enabled agent.
 class NavigationSystem final : public Subsystem {
 public:
