@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -95,7 +96,10 @@ void GameObject::ParentChanged() {
     std::vector<GameObject*> changed;
     RefreshActive(changed);
     NotifyActiveChanged(changed);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnTransformParentChanged();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const Ref<Component> c(components_[i].get());
+        Guarded(c, [&c] { c->OnTransformParentChanged(); });
+    }
 }
 
 void GameObject::MoveToScene(Scene* target) {

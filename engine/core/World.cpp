@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <unordered_set>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/RoutineState.h"
 
 namespace engine {
@@ -28,16 +28,6 @@ struct SubsystemEntry {
 std::vector<SubsystemEntry>& SubsystemRegistry() {
     static std::vector<SubsystemEntry> entries;
     return entries;
-}
-
-// A failing component logs and the frame goes on, as players expect of a game.
-template <class F>
-void Guarded(const Object* context, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception: ") + e.what(), context);
-    }
 }
 
 bool IsTransform(const Component* c) {
@@ -169,7 +159,7 @@ void World::RunStarts() {
             continue;
         }
         c->started_ = true;
-        Guarded(c, [c] { c->Start(); });
+        Guarded(r, [c] { c->Start(); });
         if (!r) continue;
         const ComponentTypeInfo& info = *c->typeInfo_;
         const SlotEntry e{c, info.executionOrder, c->creationSeq_};
@@ -223,11 +213,8 @@ void World::RunSlot(std::vector<SlotEntry>& list, void (Component::*call)()) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i].component;
         if (!c || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
-        try {
-            (c->*call)();
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Exception: ") + e.what(), c);
-        }
+        // A call may destroy its own component: the entry, cleared then, tells whom to blame.
+        Guarded([&list, i] { return list[i].component; }, [c, call] { (c->*call)(); });
     }
 }
 
@@ -347,7 +334,8 @@ void World::ResumeRoutines(bool fixedStep, bool endOfFrame) {
                     due = clock_.unscaledTime + 1e-7 >= p.resumeAt;
                     break;
                 case WaitKind::Until:
-                    due = p.until && p.until();
+                    // A predicate that throws ends its routine, as a throwing body does.
+                    if (!Guarded(s->owner, [&] { due = p.until && p.until(); })) StopRoutine(s);
                     break;
                 default:
                     break;
@@ -367,13 +355,7 @@ size_t World::RoutineCount() const {
 }
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in routine: ") + e.what());
-    } catch (...) {
-        Debug::LogError("Exception in routine");
-    }
+    LogCaughtException(state ? state->owner.Get() : nullptr, "routine");
 }
 
 bool Routine::await_suspend(Handle parent) {
@@ -436,7 +418,7 @@ void World::RunDelayedCalls() {
     for (size_t i = 0; i < n && i < delayed_.size(); ++i) {
         if (!delayed_[i].call || !delayed_[i].owner || delayed_[i].due > clock_.time + 1e-7) continue;
         std::function<void()> call = delayed_[i].call;
-        Behaviour* owner = delayed_[i].owner.Get();
+        const Ref<Behaviour> owner = delayed_[i].owner;
         if (delayed_[i].rate > 0)
             delayed_[i].due += delayed_[i].rate;
         else
