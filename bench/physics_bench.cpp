@@ -1,18 +1,31 @@
-// 500 boxes of 0.5 m dropped in a stack onto a floor, stepped at 1/90 s through the engine's physics
-// layer and through a plain Bullet world holding the same bodies. Counters report the time per step
-// of each and their ratio, while the stack is awake and once it sleeps.
+// The engine's physics layer against a plain Bullet world holding the same bodies.
+//
+// Stacks: N boxes of 0.5 m (mass 1) fill the first N cells of a side^3 grid (side = ceil(cbrt(N)), x
+// outermost, then y, then z), centred at (0.6x - 0.3 side, 0.5 + 0.6y, 0.6z - 0.3 side), above a static
+// 100 x 1 x 100 m floor whose top is at 0. Both sides keep Bullet's default friction, restitution,
+// damping and sleeping thresholds and run 900 steps of 1/90 s, one substep each; a second case turns
+// sleeping off on both sides, so the work stays the same however long it runs. Steps are interleaved so
+// both sides see the same machine load.
+//
+// Rays: closest-hit rays through static clutter, through the public query against Bullet's rayTest.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
 namespace {
@@ -21,80 +34,102 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kStep = 1.0f / 90.0f;
-constexpr int kColumns = 10, kRows = 10, kLayers = 5;  // 500 boxes
-constexpr float kSize = 0.5f, kGap = 0.01f;
-// Bullet multiplies frictions; this gives the engine's default combined friction of 0.6.
-const float kFriction = std::sqrt(0.6f);
+constexpr int kSteps = 900;
+constexpr float kBox = 0.5f;
 
-Vector3 BoxPosition(int i) {
-    const int x = i % kColumns, z = (i / kColumns) % kRows, y = i / (kColumns * kRows);
-    return Vector3((x - kColumns / 2) * (kSize + kGap), kSize * 0.5f + y * (kSize + kGap) + kGap,
-                   (z - kRows / 2) * (kSize + kGap));
+// Bullet's own defaults, given to the engine's side too.
+const btRigidBody::btRigidBodyConstructionInfo kDefaults(1, nullptr, nullptr);
+
+Vector3 Cell(int i, int side) {
+    const int x = i / (side * side), y = (i / side) % side, z = i % side;
+    const float half = 0.3f * static_cast<float>(side);
+    return Vector3(0.6f * x - half, 0.5f + 0.6f * y, 0.6f * z - half);
 }
 
-struct EngineScene {
+int Side(int n) {
+    int side = static_cast<int>(std::cbrt(static_cast<double>(n)));
+    while (side * side * side < n) ++side;
+    return side;
+}
+
+struct EngineStack {
     World world;
     PhysicsWorld* physics = nullptr;
     std::vector<Rigidbody*> bodies;
-    EngineScene() {
+    EngineStack(int n, bool sleeping) {
         physics = world.GetSubsystem<PhysicsWorld>();
+        // Averaged frictions of 0.25 are what Bullet's product of its default 0.5s gives.
+        auto material = std::make_shared<PhysicMaterial>();
+        material->dynamicFriction = material->staticFriction = kDefaults.m_friction * kDefaults.m_friction;
+        material->bounciness = kDefaults.m_restitution;
         GameObject* floor = GameObject::Create("Floor");
         floor->transform().SetPosition(Vector3(0, -0.5f, 0));
-        floor->AddComponent<BoxCollider>()->size = Vector3(50, 1, 50);
-        for (int i = 0; i < kColumns * kRows * kLayers; ++i) {
+        auto* floorBox = floor->AddComponent<BoxCollider>();
+        floorBox->size = Vector3(100, 1, 100);
+        floorBox->material = material;
+        const int side = Side(n);
+        for (int i = 0; i < n; ++i) {
             GameObject* g = GameObject::Create("Box");
-            g->transform().SetPosition(BoxPosition(i));
-            g->AddComponent<BoxCollider>()->size = Vector3(kSize);
-            bodies.push_back(g->AddComponent<Rigidbody>());
+            g->transform().SetPosition(Cell(i, side));
+            auto* box = g->AddComponent<BoxCollider>();
+            box->size = Vector3(kBox);
+            box->material = material;
+            auto* body = g->AddComponent<Rigidbody>();
+            body->drag = kDefaults.m_linearDamping;
+            body->angularDrag = kDefaults.m_angularDamping;
+            body->maxAngularVelocity = std::numeric_limits<float>::infinity();
+            bodies.push_back(body);
+        }
+        for (Rigidbody* b : bodies) {
+            btRigidBody& rb = *b->Runtime().body;
+            rb.setSleepingThresholds(kDefaults.m_linearSleepingThreshold,
+                                     kDefaults.m_angularSleepingThreshold);
+            if (!sleeping) rb.forceActivationState(DISABLE_DEACTIVATION);
         }
     }
     void Step() { physics->PhysicsStep(kStep); }
-    bool Asleep() const {
-        for (const Rigidbody* b : bodies)
-            if (!b->IsSleeping()) return false;
-        return true;
+    int Awake() const {
+        int awake = 0;
+        for (const Rigidbody* b : bodies) awake += b->IsSleeping() ? 0 : 1;
+        return awake;
     }
 };
 
-// The same bodies with Bullet's defaults and the engine's sleeping thresholds.
-struct PlainScene {
+struct PlainStack {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    btBoxShape floorShape{btVector3(25, 0.5f, 25)};
-    btBoxShape boxShape{btVector3(kSize * 0.5f, kSize * 0.5f, kSize * 0.5f)};
+    btBoxShape floorShape{btVector3(50, 0.5f, 50)};
+    btBoxShape boxShape{btVector3(kBox * 0.5f, kBox * 0.5f, kBox * 0.5f)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    PlainScene() {
+    PlainStack(int n, bool sleeping) {
         world.setGravity(btVector3(0, -9.81f, 0));
-        boxShape.setMargin(0.04f);
         btRigidBody::btRigidBodyConstructionInfo floorInfo(0, nullptr, &floorShape);
-        floorInfo.m_friction = kFriction;
         floorInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
         bodies.push_back(std::make_unique<btRigidBody>(floorInfo));
         world.addRigidBody(bodies.back().get());
         btVector3 inertia;
         boxShape.calculateLocalInertia(1, inertia);
-        for (int i = 0; i < kColumns * kRows * kLayers; ++i) {
+        const int side = Side(n);
+        for (int i = 0; i < n; ++i) {
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &boxShape, inertia);
-            const Vector3 p = BoxPosition(i);
+            const Vector3 p = Cell(i, side);
             info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
-            info.m_linearSleepingThreshold = 0.1f;
-            info.m_angularSleepingThreshold = 0.1f;
-            info.m_friction = kFriction;
             bodies.push_back(std::make_unique<btRigidBody>(info));
+            if (!sleeping) bodies.back()->forceActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(bodies.back().get());
         }
     }
-    ~PlainScene() {
+    ~PlainStack() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
     }
     void Step() { world.stepSimulation(kStep, 0, kStep); }
-    bool Asleep() const {
-        for (size_t i = 1; i < bodies.size(); ++i)
-            if (bodies[i]->isActive()) return false;
-        return true;
+    int Awake() const {
+        int awake = 0;
+        for (size_t i = 1; i < bodies.size(); ++i) awake += bodies[i]->isActive() ? 1 : 0;
+        return awake;
     }
 };
 
@@ -105,47 +140,164 @@ double Seconds(F&& f) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void Report(benchmark::State& state, double engine, double plain, int steps) {
-    state.counters["engine_ms_per_step"] = engine * 1e3 / steps;
-    state.counters["bullet_ms_per_step"] = plain * 1e3 / steps;
-    state.counters["engine_over_bullet"] = plain > 0 ? engine / plain : 0;
-}
-
-void BM_StackAwake(benchmark::State& state) {
-    constexpr int kSteps = 900;
+void BM_Stack(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool sleeping = state.range(1) != 0;
     for (auto _ : state) {
-        EngineScene ours;
-        PlainScene plain;
-        double engine = 0, bullet = 0;
-        // Interleaved, so both see the same machine load.
-        for (int i = 0; i < kSteps; ++i) {
-            engine += Seconds([&] { ours.Step(); });
-            bullet += Seconds([&] { plain.Step(); });
-        }
-        Report(state, engine, bullet, kSteps);
-    }
-}
-BENCHMARK(BM_StackAwake)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_StackAsleep(benchmark::State& state) {
-    constexpr int kSettle = 2400, kSteps = 300;
-    for (auto _ : state) {
-        EngineScene ours;
-        PlainScene plain;
-        for (int i = 0; i < kSettle && !(ours.Asleep() && plain.Asleep()); ++i) {
-            ours.Step();
-            plain.Step();
-        }
-        state.counters["engine_asleep"] = ours.Asleep() ? 1 : 0;
-        state.counters["bullet_asleep"] = plain.Asleep() ? 1 : 0;
+        EngineStack ours(n, sleeping);
+        PlainStack plain(n, sleeping);
         double engine = 0, bullet = 0;
         for (int i = 0; i < kSteps; ++i) {
             engine += Seconds([&] { ours.Step(); });
             bullet += Seconds([&] { plain.Step(); });
         }
-        Report(state, engine, bullet, kSteps);
+        state.counters["engine_ms_per_step"] = engine * 1e3 / kSteps;
+        state.counters["bullet_ms_per_step"] = bullet * 1e3 / kSteps;
+        state.counters["engine_over_bullet"] = bullet > 0 ? engine / bullet : 0;
+        state.counters["engine_awake_at_end"] = ours.Awake();
+        state.counters["bullet_awake_at_end"] = plain.Awake();
     }
 }
-BENCHMARK(BM_StackAsleep)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stack)
+    ->ArgNames({"boxes", "sleeping"})
+    ->ArgsProduct({{100, 500, 2000}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// 200 static colliders (boxes, spheres, capsules) scattered in a 20 m cube, and rays between random
+// points on its faces: most cross several bounds and stop at the first solid. The hit shares differ
+// by the grazing rays that Bullet's cast takes for hits a few millimetres off the surface.
+constexpr int kClutter = 200, kRays = 2000;
+
+struct Ray2 {
+    Vector3 from, to;
+};
+
+std::vector<Ray2> ClutterRays() {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-10.0f, 10.0f);
+    std::vector<Ray2> rays;
+    for (int i = 0; i < kRays; ++i)
+        rays.push_back({Vector3(u(rng), u(rng), -12), Vector3(u(rng), u(rng), 12)});
+    return rays;
+}
+
+struct Placed {
+    int kind;
+    Vector3 at;
+    float size;
+};
+
+std::vector<Placed> ClutterLayout() {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-10.0f, 10.0f), s(0.3f, 1.5f);
+    std::vector<Placed> out;
+    for (int i = 0; i < kClutter; ++i) out.push_back({i % 3, Vector3(u(rng), u(rng), u(rng)), s(rng)});
+    return out;
+}
+
+void BM_ClosestRay(benchmark::State& state) {
+    const auto layout = ClutterLayout();
+    const auto rays = ClutterRays();
+    World world;
+    PhysicsWorld* physics = world.GetSubsystem<PhysicsWorld>();
+    for (const Placed& p : layout) {
+        GameObject* g = GameObject::Create("Clutter");
+        g->transform().SetPosition(p.at);
+        if (p.kind == 0) g->AddComponent<BoxCollider>()->size = Vector3(p.size);
+        if (p.kind == 1) g->AddComponent<SphereCollider>()->radius = p.size * 0.5f;
+        if (p.kind == 2) {
+            auto* c = g->AddComponent<CapsuleCollider>();
+            c->radius = p.size * 0.25f;
+            c->height = p.size;
+        }
+    }
+    physics->PhysicsStep(kStep);
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld plain(&dispatcher, &broadphase, &config);
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    for (const Placed& p : layout) {
+        if (p.kind == 0) shapes.push_back(std::make_unique<btBoxShape>(btVector3(1, 1, 1) * p.size * 0.5f));
+        if (p.kind == 1) shapes.push_back(std::make_unique<btSphereShape>(p.size * 0.5f));
+        if (p.kind == 2) shapes.push_back(std::make_unique<btCapsuleShape>(p.size * 0.25f, p.size * 0.5f));
+        objects.push_back(std::make_unique<btCollisionObject>());
+        objects.back()->setCollisionShape(shapes.back().get());
+        objects.back()->getWorldTransform().setOrigin(btVector3(p.at.x, p.at.y, p.at.z));
+        plain.addCollisionObject(objects.back().get());
+    }
+    plain.updateAabbs();
+
+    double engine = 0, bullet = 0, sync = 0;
+    int engineHits = 0, bulletHits = 0;
+    for (auto _ : state) {
+        engine += Seconds([&] {
+            for (const Ray2& r : rays) {
+                RaycastHit hit;
+                engineHits +=
+                    Physics::Raycast(r.from, r.to - r.from, hit, Vec3::Distance(r.from, r.to)) ? 1 : 0;
+            }
+        });
+        bullet += Seconds([&] {
+            for (const Ray2& r : rays) {
+                const btVector3 from(r.from.x, r.from.y, r.from.z), to(r.to.x, r.to.y, r.to.z);
+                btCollisionWorld::ClosestRayResultCallback cb(from, to);
+                plain.rayTest(from, to, cb);
+                bulletHits += cb.hasHit() ? 1 : 0;
+            }
+        });
+        sync += Seconds([&] {
+            for (int i = 0; i < kRays; ++i) physics->SyncPending();
+        });
+    }
+    const double rayCount = static_cast<double>(state.iterations()) * kRays;
+    state.counters["engine_us_per_ray"] = engine * 1e6 / rayCount;
+    state.counters["bullet_us_per_ray"] = bullet * 1e6 / rayCount;
+    state.counters["engine_over_bullet"] = bullet > 0 ? engine / bullet : 0;
+    state.counters["sync_us"] = sync * 1e6 / rayCount;
+    state.counters["engine_hit_share"] = engineHits / rayCount;
+    state.counters["bullet_hit_share"] = bulletHits / rayCount;
+    for (auto& o : objects) plain.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_ClosestRay)->Unit(benchmark::kMillisecond);
+
+// The player's capsule (0.1 m radius, 1 mm skin) standing on a thin box floor, moved as gravity
+// moves it every frame: a small step down onto the floor it already stands on. Reports the cost of one
+// move, and of one move walking along the floor.
+void BM_GroundedCapsule(benchmark::State& state) {
+    const bool walking = state.range(0) != 0;
+    World world;
+    PhysicsWorld* physics = world.GetSubsystem<PhysicsWorld>();
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform().SetLocalScale(Vector3(100, 0.1f, 100));
+    floor->AddComponent<BoxCollider>();
+    GameObject* player = GameObject::Create("Player");
+    player->transform().SetPosition(Vector3(0, 0.05f, 0));
+    auto* cc = player->AddComponent<CharacterController>();
+    cc->skinWidth = 0.001f;
+    cc->radius = 0.1f;
+    cc->height = 1.6f;
+    cc->center = Vector3(0, 0.8f, 0);
+    cc->stepOffset = 0.1f;
+    cc->minMoveDistance = 0.0f;
+    physics->PhysicsStep(kStep);
+    const Vector3 fall(0, -9.81f * kStep * kStep, 0);
+    for (int i = 0; i < 10; ++i) cc->Move(fall);
+    const Vector3 walk = walking ? Vector3(1.4f * kStep, 0, 0) : Vector3(0.0f);
+    int grounded = 0, moves = 0;
+    for (auto _ : state) {
+        // Back and forth, so a long run stays on the floor.
+        const float sign = (moves / 500) % 2 == 0 ? 1.0f : -1.0f;
+        cc->Move(fall + walk * sign);
+        grounded += cc->isGrounded() ? 1 : 0;
+        ++moves;
+    }
+    state.counters["grounded_share"] = moves > 0 ? static_cast<double>(grounded) / moves : 0;
+    state.counters["feet_y"] = player->transform().Position().y;
+}
+BENCHMARK(BM_GroundedCapsule)->ArgName("walking")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
+#include <array>
+
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
@@ -19,9 +21,14 @@ const Vector3 kUp(0.0f, 1.0f, 0.0f);
 struct CharacterController::Attempt {
     Vector3 position{0.0f};
     CollisionFlags flags = CollisionFlags::None;
-    std::vector<RaycastHit> hits;
+    // One sweep up, up to four along the ground, one down.
+    std::array<RaycastHit, 6> hits;
+    int hitCount = 0;
     bool landed = false;
     RaycastHit landing;
+    void Add(const RaycastHit& h) {
+        if (hitCount < static_cast<int>(hits.size())) hits[static_cast<size_t>(hitCount++)] = h;
+    }
 };
 
 ShapeParams CharacterController::Params() const {
@@ -52,11 +59,12 @@ float CharacterController::Sweep(const Vector3& from, const Vector3& dir, float 
     QueryFilter filter;
     filter.hitTriggers = false;
     filter.against = this;
-    const auto hits =
-        Runtime().world->SweepAll(*shape, Quaternion(1, 0, 0, 0), from, dir, distance + skinWidth, filter);
-    if (hits.empty()) return distance;
-    if (hit) *hit = hits.front();
-    return std::clamp(hits.front().distance - skinWidth, 0.0f, distance);
+    RaycastHit first;
+    if (!Runtime().world->SweepFirst(*shape, Quaternion(1, 0, 0, 0), from, dir, distance + skinWidth, filter,
+                                     first))
+        return distance;
+    if (hit) *hit = first;
+    return std::clamp(first.distance - skinWidth, 0.0f, distance);
 }
 
 bool CharacterController::Walkable(const RaycastHit& hit, const Vector3& heading) const {
@@ -67,8 +75,8 @@ bool CharacterController::Walkable(const RaycastHit& hit, const Vector3& heading
     QueryFilter filter;
     filter.hitTriggers = false;
     filter.against = this;
-    const auto hits = Runtime().world->RayAll(probe, -kUp, 0.1f, filter);
-    return !hits.empty() && Vec3::Angle(hits.front().normal, kUp) <= slopeLimit + 0.01f;
+    return Runtime().world->RayFirst(probe, -kUp, 0.1f, filter, top) &&
+           Vec3::Angle(top.normal, kUp) <= slopeLimit + 0.01f;
 }
 
 CharacterController::Attempt CharacterController::Slide(const Vector3& start, const Vector3& motion,
@@ -82,7 +90,7 @@ CharacterController::Attempt CharacterController::Slide(const Vector3& start, co
         hit = {};
         const float moved = Sweep(p, kUp, rise + stepUp, &hit);
         if (hit.collider) {
-            a.hits.push_back(hit);
+            a.Add(hit);
             if (moved < rise - 1e-5f) a.flags = a.flags | CollisionFlags::Above;
         }
         p += kUp * moved;
@@ -96,7 +104,7 @@ CharacterController::Attempt CharacterController::Slide(const Vector3& start, co
         const float moved = Sweep(p, dir, d, &hit);
         p += dir * moved;
         if (!hit.collider) break;
-        a.hits.push_back(hit);
+        a.Add(hit);
         a.flags = a.flags | CollisionFlags::Sides;
         // Slide along the obstacle as if it were a wall: slopes are climbed by the step phases.
         Vector3 n(hit.normal.x, 0.0f, hit.normal.z);
@@ -112,7 +120,7 @@ CharacterController::Attempt CharacterController::Slide(const Vector3& start, co
         const float moved = Sweep(p, -kUp, fall, &hit);
         p -= kUp * moved;
         if (hit.collider) {
-            a.hits.push_back(hit);
+            a.Add(hit);
             a.landed = true;
             a.landing = hit;
             if (hit.normal.y > 1e-3f) a.flags = a.flags | CollisionFlags::Below;
@@ -151,7 +159,7 @@ Vector3 CharacterController::Depenetrate(const Vector3& placed) const {
     Vector3 p = placed;
     for (int i = 0; i < 4; ++i) {
         const PhysicsWorld::Penetration* deepest = nullptr;
-        const auto found =
+        const auto& found =
             Runtime().world->Penetrations(*Runtime().shape, ToBt(p, Quaternion(1, 0, 0, 0)), filter);
         for (const auto& pen : found) {
             const Rigidbody* body = pen.collider->attachedRigidbody();
@@ -186,7 +194,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     velocity_ = dt > 0.0f ? (a.position - start) / dt : Vector3(0.0f);
     flags_ = a.flags;
     grounded_ = HasFlag(a.flags, CollisionFlags::Below);
-    ReportHits(a.hits, motion);
+    ReportHits(a.hits.data(), a.hitCount, motion);
     return flags_;
 }
 
@@ -198,16 +206,20 @@ bool CharacterController::SimpleMove(const Vector3& speed) {
     return grounded_;
 }
 
-void CharacterController::ReportHits(const std::vector<RaycastHit>& hits, const Vector3& motion) {
-    if (hits.empty() || !gameObject().ActiveInHierarchy()) return;
+void CharacterController::ReportHits(const RaycastHit* hits, int count, const Vector3& motion) {
+    if (count == 0 || !gameObject().ActiveInHierarchy()) return;
     const Ref<CharacterController> self(this);
-    for (const RaycastHit& h : hits) {
+    // Who hears it, gathered once per move into a list this controller keeps: a callback may add or
+    // destroy components (or move the controller again, which then gathers its own).
+    std::vector<Ref<Component>> targets = std::move(targets_.value);
+    targets.clear();
+    for (const auto& c : gameObject().AllComponents())
+        if (!dynamic_cast<Collider*>(c.get()) && !dynamic_cast<Transform*>(c.get()) &&
+            !dynamic_cast<Rigidbody*>(c.get()) && !dynamic_cast<Joint*>(c.get()))
+            targets.emplace_back(c.get());
+    for (int i = 0; i < count && self; ++i) {
+        const RaycastHit& h = hits[i];
         const Ref<Collider> other(h.collider);
-        std::vector<Ref<Component>> targets;
-        for (const auto& c : gameObject().AllComponents())
-            if (!dynamic_cast<Collider*>(c.get()) && !dynamic_cast<Transform*>(c.get()) &&
-                !dynamic_cast<Rigidbody*>(c.get()) && !dynamic_cast<Joint*>(c.get()))
-                targets.emplace_back(c.get());
         for (const Ref<Component>& r : targets) {
             Component* c = r.Get();
             if (!c || !self || !other) continue;
@@ -223,8 +235,8 @@ void CharacterController::ReportHits(const std::vector<RaycastHit>& hits, const 
             hit.moveLength = Vec3::Magnitude(motion);
             c->OnControllerColliderHit(hit);
         }
-        if (!self) return;
     }
+    if (self) targets_.value = std::move(targets);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Fresh.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -39,12 +40,13 @@ private:
     float Sweep(const Vector3& from, const Vector3& dir, float distance, RaycastHit* hit) const;
     bool Walkable(const RaycastHit& hit, const Vector3& heading) const;
     Vector3 Depenetrate(const Vector3& placed) const;
-    void ReportHits(const std::vector<RaycastHit>& hits, const Vector3& motion);
+    void ReportHits(const RaycastHit* hits, int count, const Vector3& motion);
 
     bool grounded_ = false;
     Vector3 velocity_{0.0f};
     CollisionFlags flags_ = CollisionFlags::None;
     float fallSpeed_ = 0.0f;
+    Fresh<std::vector<Ref<Component>>> targets_;
 };
 
 }  // namespace engine

@@ -22,17 +22,21 @@ PhysicsWorld* Synced() {
     return w;
 }
 
-bool First(const std::vector<RaycastHit>& hits, RaycastHit* hit) {
-    if (hits.empty()) return false;
-    if (hit) *hit = hits.front();
-    return true;
-}
-
-std::unique_ptr<btConvexShape> Capsule(const Vector3& p1, const Vector3& p2, float radius, Quaternion& rot) {
+btCapsuleShape Capsule(const Vector3& p1, const Vector3& p2, float radius, Quaternion& rot) {
     const Vector3 axis = p2 - p1;
     const float len = Vec3::Magnitude(axis);
     rot = len > 1e-6f ? Quat::FromToRotation(Vector3(0, 1, 0), axis / len) : Quaternion(1, 0, 0, 0);
-    return std::make_unique<btCapsuleShape>(std::max(1e-4f, radius), len);
+    return btCapsuleShape(std::max(1e-4f, radius), len);
+}
+
+btBoxShape Box(const Vector3& halfExtents) {
+    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-4f))));
+    box.setMargin(std::min(0.04f, glm::compMin(glm::abs(halfExtents)) * 0.5f + 1e-5f));
+    return box;
+}
+
+int Count(const auto& list) {
+    return static_cast<int>(list.size());
 }
 
 }  // namespace
@@ -72,7 +76,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QTI q) {
-    return First(RaycastAll(origin, direction, maxDistance, layerMask, q), &hit);
+    const PhysicsWorld* w = Synced();
+    return w && w->RayFirst(origin, direction, maxDistance, Filter(*w, layerMask, q), hit);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QTI q) {
@@ -81,13 +86,26 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, int layerMask, QTI q) {
-    const PhysicsWorld* w = Synced();
-    if (!w) return {};
-    return w->RayAll(origin, direction, maxDistance, Filter(*w, layerMask, q));
+    std::vector<RaycastHit> out;
+    RaycastAll(origin, direction, out, maxDistance, layerMask, q);
+    return out;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask, QTI q) {
     return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, q);
+}
+
+int Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& results,
+                        float maxDistance, int layerMask, QTI q) {
+    results.clear();
+    if (const PhysicsWorld* w = Synced())
+        w->RayAll(origin, direction, maxDistance, Filter(*w, layerMask, q), results);
+    return Count(results);
+}
+
+int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance, int layerMask,
+                        QTI q) {
+    return RaycastAll(ray.origin, ray.direction, results, maxDistance, layerMask, q);
 }
 
 bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask, QTI q) {
@@ -101,7 +119,11 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QTI q) {
-    return First(SphereCastAll(origin, radius, direction, maxDistance, layerMask, q), &hit);
+    const PhysicsWorld* w = Synced();
+    if (!w) return false;
+    const btSphereShape sphere(std::max(1e-4f, radius));
+    return w->SweepFirst(sphere, Quaternion(1, 0, 0, 0), origin, direction, maxDistance,
+                         Filter(*w, layerMask, q), hit);
 }
 
 bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask,
@@ -111,11 +133,20 @@ bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float ma
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                                float maxDistance, int layerMask, QTI q) {
+    std::vector<RaycastHit> out;
+    SphereCastAll(origin, radius, direction, out, maxDistance, layerMask, q);
+    return out;
+}
+
+int Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                           std::vector<RaycastHit>& results, float maxDistance, int layerMask, QTI q) {
+    results.clear();
     const PhysicsWorld* w = Synced();
-    if (!w) return {};
+    if (!w) return 0;
     const btSphereShape sphere(std::max(1e-4f, radius));
-    return w->SweepAll(sphere, Quaternion(1, 0, 0, 0), origin, direction, maxDistance,
-                       Filter(*w, layerMask, q));
+    w->SweepAll(sphere, Quaternion(1, 0, 0, 0), origin, direction, maxDistance, Filter(*w, layerMask, q),
+                results);
+    return Count(results);
 }
 
 bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
@@ -124,9 +155,9 @@ bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float ra
     const PhysicsWorld* w = Synced();
     if (!w) return false;
     Quaternion rot;
-    const auto shape = Capsule(point1, point2, radius, rot);
+    const btCapsuleShape shape = Capsule(point1, point2, radius, rot);
     const Vector3 mid = (point1 + point2) * 0.5f;
-    return First(w->SweepAll(*shape, rot, mid, direction, maxDistance, Filter(*w, layerMask, q)), &hit);
+    return w->SweepFirst(shape, rot, mid, direction, maxDistance, Filter(*w, layerMask, q), hit);
 }
 
 bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
@@ -134,39 +165,66 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
                       QTI q) {
     const PhysicsWorld* w = Synced();
     if (!w) return false;
-    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-4f))));
-    box.setMargin(std::min(0.04f, glm::compMin(glm::abs(halfExtents)) * 0.5f + 1e-5f));
-    return First(w->SweepAll(box, orientation, center, direction, maxDistance, Filter(*w, layerMask, q)),
-                 &hit);
+    const btBoxShape box = Box(halfExtents);
+    return w->SweepFirst(box, orientation, center, direction, maxDistance, Filter(*w, layerMask, q), hit);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask, QTI q) {
+    std::vector<Collider*> out;
+    OverlapSphere(position, radius, out, layerMask, q);
+    return out;
+}
+
+int Physics::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& results,
+                           int layerMask, QTI q) {
+    results.clear();
     const PhysicsWorld* w = Synced();
-    if (!w) return {};
+    if (!w) return 0;
     const btSphereShape sphere(std::max(1e-4f, radius));
-    return w->Overlap(sphere, ToBt(position, Quaternion(1, 0, 0, 0)), Filter(*w, layerMask, q));
+    w->Overlap(sphere, ToBt(position, Quaternion(1, 0, 0, 0)), Filter(*w, layerMask, q), results);
+    return Count(results);
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, int layerMask, QTI q) {
+    std::vector<Collider*> out;
+    OverlapBox(center, halfExtents, out, orientation, layerMask, q);
+    return out;
+}
+
+int Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& results,
+                        const Quaternion& orientation, int layerMask, QTI q) {
+    results.clear();
     const PhysicsWorld* w = Synced();
-    if (!w) return {};
-    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-4f))));
-    box.setMargin(std::min(0.04f, glm::compMin(glm::abs(halfExtents)) * 0.5f + 1e-5f));
-    return w->Overlap(box, ToBt(center, orientation), Filter(*w, layerMask, q));
+    if (!w) return 0;
+    const btBoxShape box = Box(halfExtents);
+    w->Overlap(box, ToBt(center, orientation), Filter(*w, layerMask, q), results);
+    return Count(results);
 }
 
 std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                int layerMask, QTI q) {
+    std::vector<Collider*> out;
+    OverlapCapsule(point0, point1, radius, out, layerMask, q);
+    return out;
+}
+
+int Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                            std::vector<Collider*>& results, int layerMask, QTI q) {
+    results.clear();
     const PhysicsWorld* w = Synced();
-    if (!w) return {};
+    if (!w) return 0;
     Quaternion rot;
-    const auto shape = Capsule(point0, point1, radius, rot);
-    return w->Overlap(*shape, ToBt((point0 + point1) * 0.5f, rot), Filter(*w, layerMask, q));
+    const btCapsuleShape shape = Capsule(point0, point1, radius, rot);
+    w->Overlap(shape, ToBt((point0 + point1) * 0.5f, rot), Filter(*w, layerMask, q), results);
+    return Count(results);
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, QTI q) {
-    return !OverlapSphere(position, radius, layerMask, q).empty();
+    const PhysicsWorld* w = Synced();
+    if (!w) return false;
+    const btSphereShape sphere(std::max(1e-4f, radius));
+    return w->OverlapsAny(sphere, ToBt(position, Quaternion(1, 0, 0, 0)), Filter(*w, layerMask, q));
 }
 
 void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {

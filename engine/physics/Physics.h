@@ -61,6 +61,24 @@ public:
     static bool CheckSphere(const Vector3& position, float radius, int layerMask = DefaultMask,
                             QTI q = QTI::UseGlobal);
 
+    // The same queries into the caller's list (cleared first), returning how many they found: once
+    // the list has grown, a query allocates nothing.
+    static int RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& results,
+                          float maxDistance = Infinity, int layerMask = DefaultMask, QTI q = QTI::UseGlobal);
+    static int RaycastAll(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance = Infinity,
+                          int layerMask = DefaultMask, QTI q = QTI::UseGlobal);
+    static int SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                             std::vector<RaycastHit>& results, float maxDistance = Infinity,
+                             int layerMask = DefaultMask, QTI q = QTI::UseGlobal);
+    static int OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& results,
+                             int layerMask = DefaultMask, QTI q = QTI::UseGlobal);
+    static int OverlapBox(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& results,
+                          const Quaternion& orientation = Quaternion(1, 0, 0, 0), int layerMask = DefaultMask,
+                          QTI q = QTI::UseGlobal);
+    static int OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                              std::vector<Collider*>& results, int layerMask = DefaultMask,
+                              QTI q = QTI::UseGlobal);
+
     static void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider* a, const Collider* b);
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

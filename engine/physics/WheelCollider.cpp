@@ -68,7 +68,8 @@ void WheelCollider::PreStep(PhysicsWorld& world, float dt) {
     QueryFilter filter;
     filter.hitTriggers = false;
     const RaycastHit* hit = nullptr;
-    const auto hits = world.RayAll(origin, -up, reach, filter);
+    std::vector<RaycastHit>& hits = hits_.value;
+    world.RayAll(origin, -up, reach, filter, hits);
     for (const RaycastHit& h : hits)
         if (h.collider->attachedRigidbody() != body) {
             hit = &h;

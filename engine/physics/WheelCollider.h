@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Fresh.h"
 #include "engine/physics/Collider.h"
 
@@ -49,7 +51,8 @@ private:
     float hitDistance_ = 0.0f;
     WheelHit hit_;
     Ref<Collider> ground_;
-    mutable Fresh<int> warned_;  // Input bits already warned about
+    mutable Fresh<int> warned_;
+    Fresh<std::vector<RaycastHit>> hits_;  // Input bits already warned about
 };
 
 }  // namespace engine

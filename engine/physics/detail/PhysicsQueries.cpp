@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -8,23 +9,21 @@
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/MeshHullShape.h"
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/detail/QueryScratch.h"
 
 namespace engine {
 
 namespace {
 
-struct RawHit {
-    const btCollisionObject* object;
-    int child;
-    float fraction;
-    btVector3 point;
-    btVector3 normal;
-};
-
-struct AllRayHits : btCollisionWorld::RayResultCallback {
-    std::vector<RawHit> hits;
+// Every hit of a ray against one object, as Bullet's cast finds it.
+struct ObjectRayHits : btCollisionWorld::RayResultCallback {
+    std::vector<RawHit>& hits;
     btVector3 from, to;
-    AllRayHits(const btVector3& f, const btVector3& t) : from(f), to(t) {}
+    ObjectRayHits(std::vector<RawHit>& out, const btVector3& f, const btVector3& t)
+        : hits(out), from(f), to(t) {
+        // The default subsimplex cast loses precision against large boxes such as floors.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const btVector3 n = normalInWorldSpace
@@ -35,29 +34,48 @@ struct AllRayHits : btCollisionWorld::RayResultCallback {
     }
 };
 
-// Every object whose bounds the segment crosses, as the world's own ray test would consider.
-struct BroadRayObjects : btBroadphaseRayCallback {
-    const btCollisionWorld::RayResultCallback& filter;
-    std::vector<const btCollisionObject*> objects;
-    BroadRayObjects(const btVector3& from, const btVector3& to, const btCollisionWorld::RayResultCallback& f)
-        : filter(f) {
+// Every object whose bounds the segment crosses, with the distance at which it enters them.
+struct RayObjects : btBroadphaseRayCallback {
+    std::vector<RayCandidate>& objects;
+    btVector3 from, dir;
+    RayObjects(std::vector<RayCandidate>& out, const btVector3& f, const btVector3& to)
+        : objects(out), from(f) {
         // As the world's own ray test sets it up: a unit direction, the reach in metres.
-        const btVector3 d = (to - from).normalized();
+        dir = (to - f).normalized();
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
+            m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0;
         }
-        m_lambda_max = d.dot(to - from);
+        m_lambda_max = dir.dot(to - f);
     }
     bool process(const btBroadphaseProxy* proxy) override {
-        if (filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
-            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        // As a ray callback's default filter: a body that detects no collisions is not there.
+        if (!(proxy->m_collisionFilterMask & btBroadphaseProxy::DefaultFilter)) return true;
+        float enter = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            const float lo = (proxy->m_aabbMin[i] - from[i]) * m_rayDirectionInverse[i];
+            const float hi = (proxy->m_aabbMax[i] - from[i]) * m_rayDirectionInverse[i];
+            enter = std::max(enter, std::min(lo, hi));
+        }
+        objects.push_back({static_cast<const btCollisionObject*>(proxy->m_clientObject), enter});
         return true;
     }
 };
 
-struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
-    std::vector<RawHit> hits;
+// Every hit of a swept shape, skipping before the narrow phase what the filter refuses anyway (the
+// sweeping collider's own object above all: a shape swept through itself is the slowest case there is).
+struct SweepHits : btCollisionWorld::ConvexResultCallback {
+    std::vector<RawHit>& hits;
+    const PhysicsWorld& world;
+    const QueryFilter& filter;
+    SweepHits(std::vector<RawHit>& out, const PhysicsWorld& w, const QueryFilter& f)
+        : hits(out), world(w), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ConvexResultCallback::needsCollision(proxy)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Collider* c = PhysicsWorld::SingleCollider(o);
+        return !c || world.Accepts(*c, filter);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const btVector3 n = normalInWorldSpace
@@ -68,18 +86,21 @@ struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-struct ContactHit {
-    const btCollisionObject* object;
-    int child;
-    btVector3 outward;  // for the probe
-    float distance;
-};
-
 struct ContactHits : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     float within;
-    std::vector<ContactHit> hits;
-    ContactHits(const btCollisionObject* s, float w) : self(s), within(w) {}
+    std::vector<ContactHit>& hits;
+    const PhysicsWorld* world = nullptr;  // when set, objects the filter refuses are skipped early
+    const QueryFilter* filter = nullptr;
+    ContactHits(const btCollisionObject* s, float w, std::vector<ContactHit>& out)
+        : self(s), within(w), hits(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ContactResultCallback::needsCollision(proxy)) return false;
+        if (!world) return true;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Collider* c = PhysicsWorld::SingleCollider(o);
+        return !c || world->Accepts(*c, *filter);
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > within) return 0;
@@ -91,16 +112,6 @@ struct ContactHits : btCollisionWorld::ContactResultCallback {
         return 0;
     }
 };
-
-std::vector<ContactHit> ContactTest(const btDiscreteDynamicsWorld& world, const btCollisionShape& shape,
-                                    const btTransform& pose, float within) {
-    btCollisionObject probe;
-    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
-    probe.setWorldTransform(pose);
-    ContactHits cb(&probe, within);
-    const_cast<btDiscreteDynamicsWorld&>(world).contactTest(&probe, cb);
-    return std::move(cb.hits);
-}
 
 // Ray pieces in the shape's frame, in double: the crossing must be exact near the surface.
 using D3 = glm::dvec3;
@@ -229,17 +240,30 @@ btTransform PhysicsWorld::ShapePose(const Collider& c) {
     return ToBt(c.WorldCenter(), c.WorldRotation());
 }
 
+bool PhysicsWorld::HasExactRay(const Collider& c) {
+    const btCollisionShape* shape = c.Runtime().shape.get();
+    if (!shape) return false;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+        case SPHERE_SHAPE_PROXYTYPE:
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return true;
+        case CONVEX_HULL_SHAPE_PROXYTYPE: {
+            const auto* hull = dynamic_cast<const MeshHullShape*>(shape);
+            return hull && !hull->Planes().empty();
+        }
+        default:
+            return false;
+    }
+}
+
 std::optional<PhysicsWorld::RayCrossing> PhysicsWorld::ExactRay(const Collider& c, const btVector3& from,
                                                                 const btVector3& to) {
+    if (!HasExactRay(c)) return std::nullopt;
     const btCollisionShape* shape = c.Runtime().shape.get();
-    if (!shape) return std::nullopt;
     const int type = shape->getShapeType();
     const auto* hull =
-        type == CONVEX_HULL_SHAPE_PROXYTYPE ? dynamic_cast<const MeshHullShape*>(shape) : nullptr;
-    if (hull && hull->Planes().empty()) return std::nullopt;
-    if (!hull && type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE &&
-        type != CAPSULE_SHAPE_PROXYTYPE)
-        return std::nullopt;
+        type == CONVEX_HULL_SHAPE_PROXYTYPE ? static_cast<const MeshHullShape*>(shape) : nullptr;
     const btTransform pose = ShapePose(c);
     const btMatrix3x3 basis = pose.getBasis();
     const D3 o = ToD(basis.transpose() * (from - pose.getOrigin()));
@@ -272,83 +296,183 @@ bool PhysicsWorld::Accepts(const Collider& c, const QueryFilter& f) const {
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RayAll(const Vector3& origin, const Vector3& direction, float distance,
-                                             const QueryFilter& filter) const {
-    std::vector<RaycastHit> out;
+QueryScratch::QueryScratch() = default;
+QueryScratch::~QueryScratch() = default;
+
+void PhysicsWorld::ContactTest(const btCollisionShape& shape, const btTransform& pose, float within,
+                               const QueryFilter* filter, const btCollisionObject* only) const {
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(pose);
+    scratch_->contacts.clear();
+    ContactHits cb(&probe, within, scratch_->contacts);
+    if (filter) {
+        cb.world = this;
+        cb.filter = filter;
+    }
+    auto& dynamics = const_cast<btDiscreteDynamicsWorld&>(*dynamics_);
+    if (only)
+        dynamics.contactPairTest(&probe, const_cast<btCollisionObject*>(only), cb);
+    else
+        dynamics.contactTest(&probe, cb);
+}
+
+bool PhysicsWorld::Ray(const Vector3& origin, const Vector3& direction, float distance,
+                       const QueryFilter& filter, bool nearestOnly, std::vector<RaycastHit>& out) const {
+    out.clear();
     const float length = QueryLength(distance);
     if (!(length > 0.0f) || !Finite(origin) || !Finite(direction) || Vec3::SqrMagnitude(direction) < 1e-12f)
-        return out;
+        return false;
     const Vector3 dir = Vec3::Normalized(direction);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    AllRayHits cb(from, to);
-    // The default subsimplex cast loses precision against large boxes such as floors.
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    dynamics_->rayTest(from, to, cb);
-    // Shapes with an exact crossing are tested on their own: Bullet's cast sees their rounded edges
-    // and can miss a ray that grazes one.
-    BroadRayObjects broad(from, to, cb);
+    std::vector<RayCandidate>& candidates = scratch_->candidates;
+    candidates.clear();
+    RayObjects broad(candidates, from, to);
     dynamics_->getBroadphase()->rayTest(from, to, broad);
-    for (const btCollisionObject* o : broad.objects) {
+    // Nearest bounds first, so the search can stop once the next bounds start beyond the best hit.
+    if (nearestOnly)
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const RayCandidate& a, const RayCandidate& b) { return a.enter < b.enter; });
+    float best = std::numeric_limits<float>::infinity();
+    const auto keep = [&](Collider* c, const btVector3& point, const btVector3& normal, float at) {
+        if (!nearestOnly) {
+            out.push_back(MakeHit(c, point, normal, at));
+        } else if (at < best) {
+            best = at;
+            out.assign(1, MakeHit(c, point, normal, at));
+        }
+    };
+    const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    for (const RayCandidate& candidate : candidates) {
+        if (candidate.enter > best) break;
+        const btCollisionObject* o = candidate.object;
         const btCollisionShape* shape = o->getCollisionShape();
         const int children = shape && shape->isCompound()
                                  ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes()
                                  : 1;
+        bool needsCast = false;
         for (int child = 0; child < children; ++child) {
             Collider* c = ResolveCollider(o, child);
             if (!c || !Accepts(*c, filter)) continue;
+            // Shapes with an exact crossing are tested on their own: Bullet's cast sees their
+            // rounded edges and can miss a ray that grazes one.
             const auto exact = ExactRay(*c, from, to);
-            if (exact && exact->hit && !Encloses(*c, origin))
-                out.push_back(MakeHit(c, from.lerp(to, exact->fraction), ToBt(exact->normal),
-                                      exact->fraction * length));
+            if (!exact) {
+                needsCast = true;
+            } else if (exact->hit && exact->fraction * length <= best && !Encloses(*c, origin)) {
+                keep(c, from.lerp(to, exact->fraction), ToBt(exact->normal), exact->fraction * length);
+            }
+        }
+        if (!needsCast) continue;
+        std::vector<RawHit>& raw = scratch_->raw;
+        raw.clear();
+        ObjectRayHits cb(raw, from, to);
+        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(o), shape,
+                                        o->getWorldTransform(), cb);
+        for (const RawHit& h : raw) {
+            Collider* c = ResolveCollider(h.object, h.child);
+            if (!c || !Accepts(*c, filter) || HasExactRay(*c) || Encloses(*c, origin)) continue;
+            keep(c, h.point, h.normal, h.fraction * length);
         }
     }
-    for (const RawHit& h : cb.hits) {
-        Collider* c = ResolveCollider(h.object, h.child);
-        if (!c || !Accepts(*c, filter) || ExactRay(*c, from, to) || Encloses(*c, origin)) continue;
-        out.push_back(MakeHit(c, h.point, h.normal, h.fraction * length));
-    }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    return out;
+    if (!nearestOnly)
+        std::sort(out.begin(), out.end(),
+                  [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    return !out.empty();
 }
 
-std::vector<RaycastHit> PhysicsWorld::SweepAll(const btConvexShape& shape, const Quaternion& rotation,
-                                               const Vector3& origin, const Vector3& direction,
-                                               float distance, const QueryFilter& filter) const {
-    std::vector<RaycastHit> out;
+void PhysicsWorld::RayAll(const Vector3& origin, const Vector3& direction, float distance,
+                          const QueryFilter& filter, std::vector<RaycastHit>& out) const {
+    Ray(origin, direction, distance, filter, false, out);
+}
+
+bool PhysicsWorld::RayFirst(const Vector3& origin, const Vector3& direction, float distance,
+                            const QueryFilter& filter, RaycastHit& hit) const {
+    std::vector<RaycastHit>& out = scratch_->first;
+    if (!Ray(origin, direction, distance, filter, true, out)) return false;
+    hit = out.front();
+    return true;
+}
+
+bool PhysicsWorld::Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
+                         const Vector3& direction, float distance, const QueryFilter& filter,
+                         bool nearestOnly, std::vector<RaycastHit>& out) const {
+    out.clear();
     const float length = QueryLength(distance);
     if (!(length > 0.0f) || !Finite(origin) || !Finite(direction) || Vec3::SqrMagnitude(direction) < 1e-12f)
-        return out;
+        return false;
     const Vector3 dir = Vec3::Normalized(direction);
     const btTransform from = ToBt(origin, rotation), to = ToBt(origin + dir * length, rotation);
-    const std::vector<Collider*> atStart = Overlap(shape, from, filter, -kTouchTolerance);
-    AllSweepHits cb;
+    std::vector<RawHit>& raw = scratch_->sweep;
+    raw.clear();
+    scratch_->tested.clear();
+    SweepHits cb(raw, *this, filter);
     dynamics_->convexSweepTest(&shape, from, to, cb, 0.0f);
-    for (const RawHit& h : cb.hits) {
+    std::sort(raw.begin(), raw.end(),
+              [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
+    for (const RawHit& h : raw) {
         Collider* c = ResolveCollider(h.object, h.child);
         if (!c || !Accepts(*c, filter)) continue;
-        if (std::find(atStart.begin(), atStart.end(), c) != atStart.end()) continue;
+        if (StartsInside(shape, from, *c, h.object)) continue;
         out.push_back(MakeHit(c, h.point, h.normal, h.fraction * length));
+        if (nearestOnly) break;
     }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    return out;
+    return !out.empty();
 }
 
-std::vector<Collider*> PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& pose,
-                                             const QueryFilter& filter, float within) const {
-    std::vector<Collider*> out;
-    for (const ContactHit& h : ContactTest(*dynamics_, shape, pose, within)) {
+bool PhysicsWorld::StartsInside(const btConvexShape& shape, const btTransform& from, const Collider& c,
+                                const btCollisionObject* object) const {
+    // What the shape starts inside does not stop it. Only the colliders it hits need the test, once
+    // each (a triangle mesh reports a hit per triangle).
+    for (const auto& [tested, inside] : scratch_->tested)
+        if (tested == &c) return inside;
+    ContactTest(shape, from, -kTouchTolerance, nullptr, object);
+    bool inside = false;
+    for (const ContactHit& contact : scratch_->contacts)
+        inside = inside || ResolveCollider(contact.object, contact.child) == &c;
+    scratch_->tested.emplace_back(&c, inside);
+    return inside;
+}
+
+void PhysicsWorld::SweepAll(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
+                            const Vector3& direction, float distance, const QueryFilter& filter,
+                            std::vector<RaycastHit>& out) const {
+    Sweep(shape, rotation, origin, direction, distance, filter, false, out);
+}
+
+bool PhysicsWorld::SweepFirst(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
+                              const Vector3& direction, float distance, const QueryFilter& filter,
+                              RaycastHit& hit) const {
+    std::vector<RaycastHit>& out = scratch_->first;
+    if (!Sweep(shape, rotation, origin, direction, distance, filter, true, out)) return false;
+    hit = out.front();
+    return true;
+}
+
+void PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
+                           std::vector<Collider*>& out, float within) const {
+    out.clear();
+    ContactTest(shape, pose, within, &filter, nullptr);
+    for (const ContactHit& h : scratch_->contacts) {
         Collider* c = ResolveCollider(h.object, h.child);
         if (!c || !Accepts(*c, filter)) continue;
         if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
     }
-    return out;
 }
 
-std::vector<PhysicsWorld::Penetration> PhysicsWorld::Penetrations(const btCollisionShape& shape,
-                                                                  const btTransform& pose,
-                                                                  const QueryFilter& filter) const {
-    std::vector<Penetration> out;
-    for (const ContactHit& h : ContactTest(*dynamics_, shape, pose, 0.0f)) {
+bool PhysicsWorld::OverlapsAny(const btCollisionShape& shape, const btTransform& pose,
+                               const QueryFilter& filter) const {
+    Overlap(shape, pose, filter, scratch_->colliders);
+    return !scratch_->colliders.empty();
+}
+
+const std::vector<PhysicsWorld::Penetration>& PhysicsWorld::Penetrations(const btCollisionShape& shape,
+                                                                         const btTransform& pose,
+                                                                         const QueryFilter& filter) const {
+    std::vector<Penetration>& out = penetrations_;
+    out.clear();
+    ContactTest(shape, pose, 0.0f, &filter, nullptr);
+    for (const ContactHit& h : scratch_->contacts) {
         Collider* c = ResolveCollider(h.object, h.child);
         if (!c || !Accepts(*c, filter) || h.distance >= 0.0f || h.outward.length2() < 1e-12f) continue;
         out.push_back({c, Vec3::Normalized(FromBt(h.outward)), -h.distance});

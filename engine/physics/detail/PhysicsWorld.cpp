@@ -14,6 +14,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/JointSolver.h"
+#include "engine/physics/detail/QueryScratch.h"
 
 namespace engine {
 
@@ -135,7 +136,7 @@ bool IsListener(const Component* c) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), scratch_(std::make_unique<QueryScratch>()) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -160,7 +161,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Components outlive the layer only in odd tear-downs; leave them unregistered, never dangling.
     while (!joints_.empty()) RemoveJoint(*joints_.back());
     while (!wheels_.empty()) RemoveWheel(*wheels_.back());
-    while (!colliders_.empty()) RemoveCollider(*colliders_.back());
+    while (!colliders_.empty()) RemoveCollider(*colliders_.back().collider);
     while (!bodies_.empty()) RemoveBody(*bodies_.back());
 }
 
@@ -259,8 +260,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
-    for (Collider* c : colliders_)
-        if (c->Runtime().object) RefreshProxy(c->Runtime().object.get());
+    for (const Registered& r : colliders_)
+        if (r.collider->Runtime().object) RefreshProxy(r.collider->Runtime().object.get());
     for (Rigidbody* body : bodies_)
         if (body->Runtime().body) RefreshProxy(body->Runtime().body.get());
 }
@@ -294,7 +295,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     rt.seenVersion = c.transform().Version();
     rt.appliedLayer = c.gameObject().layer;
     rt.listenerKey = SIZE_MAX;
-    colliders_.push_back(&c);
+    colliders_.push_back({&c, &c.transform(), &c.gameObject()});
     rt.shape = c.MakeShape(rt.applied, rt.appliedScale);
     if (!rt.shape) return;
     rt.shape->setUserPointer(&c);
@@ -373,7 +374,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     rt.object.reset();
     rt.shape.reset();
     rt.world = nullptr;
-    std::erase(colliders_, &c);
+    std::erase_if(colliders_, [&c](const Registered& r) { return r.collider == &c; });
 }
 
 void PhysicsWorld::ForgetCollider(Collider& c) {
@@ -394,14 +395,14 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
 void PhysicsWorld::SyncColliders() {
     std::vector<Collider*> reregister;
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        // Runs before every query: the common case, nothing changed, must stay cheap.
-        Collider& c = *colliders_[i];
-        const ColliderRuntime& rt = c.Runtime();
-        const GameObject& g = c.gameObject();
-        if (g.transform().Version() == rt.seenVersion && g.layer == rt.appliedLayer &&
-            c.Params() == rt.applied)
+        // Runs before every query: the common case, nothing changed, must stay cheap, so the
+        // transform and object come straight from the list rather than through the collider.
+        const Registered& r = colliders_[i];
+        const ColliderRuntime& rt = r.collider->Runtime();
+        if (r.transform->Version() == rt.seenVersion && r.object->layer == rt.appliedLayer &&
+            r.collider->Params() == rt.applied)
             continue;
-        SyncCollider(c, reregister);
+        SyncCollider(*r.collider, reregister);
     }
     for (Collider* c : reregister) {
         RemoveCollider(*c);

@@ -20,6 +20,7 @@ class Collider;
 class Rigidbody;
 class Joint;
 class WheelCollider;
+struct QueryScratch;
 
 // Broad-phase groups: static geometry never meets static geometry; a pair needs a body or a capsule.
 namespace PhysicsGroup {
@@ -120,25 +121,35 @@ public:
         Vector3 normal{0.0f};
     };
     static std::optional<RayCrossing> ExactRay(const Collider& c, const btVector3& from, const btVector3& to);
+    static bool HasExactRay(const Collider& c);
 
-    // Queries, nearest hit first. A ray that starts inside a collider does not hit it; a sweep
-    // ignores what overlaps its start by more than kTouchTolerance.
-    std::vector<RaycastHit> RayAll(const Vector3& origin, const Vector3& direction, float distance,
-                                   const QueryFilter& filter) const;
-    std::vector<RaycastHit> SweepAll(const btConvexShape& shape, const Quaternion& rotation,
-                                     const Vector3& origin, const Vector3& direction, float distance,
-                                     const QueryFilter& filter) const;
-    std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose,
-                                   const QueryFilter& filter, float within = 0.0f) const;
-    // Overlap counts contacts up to within apart (negative: only that deep or deeper).
+    // Queries fill the caller's list (cleared first), nearest hit first, and allocate nothing once
+    // the lists have grown. A ray that starts inside a collider does not hit it; a sweep ignores
+    // what overlaps its start by more than kTouchTolerance.
+    void RayAll(const Vector3& origin, const Vector3& direction, float distance, const QueryFilter& filter,
+                std::vector<RaycastHit>& out) const;
+    // RayAll's first hit, found without gathering the others.
+    bool RayFirst(const Vector3& origin, const Vector3& direction, float distance, const QueryFilter& filter,
+                  RaycastHit& hit) const;
+    void SweepAll(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
+                  const Vector3& direction, float distance, const QueryFilter& filter,
+                  std::vector<RaycastHit>& out) const;
+    bool SweepFirst(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
+                    const Vector3& direction, float distance, const QueryFilter& filter,
+                    RaycastHit& hit) const;
+    // What the shape touches, counting contacts up to within apart (negative: only that deep or deeper).
+    void Overlap(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
+                 std::vector<Collider*>& out, float within = 0.0f) const;
+    bool OverlapsAny(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter) const;
     // What the shape sinks into, with the way out for the shape (unit) and how deep it is.
     struct Penetration {
         Collider* collider = nullptr;
         Vector3 outward{0.0f};
         float depth = 0.0f;
     };
-    std::vector<Penetration> Penetrations(const btCollisionShape& shape, const btTransform& pose,
-                                          const QueryFilter& filter) const;
+    // Valid until the next query.
+    const std::vector<Penetration>& Penetrations(const btCollisionShape& shape, const btTransform& pose,
+                                                 const QueryFilter& filter) const;
     bool Accepts(const Collider& c, const QueryFilter& filter) const;
 
 private:
@@ -167,6 +178,16 @@ private:
         Vector3 velocityA{0.0f}, velocityB{0.0f};
     };
 
+    bool Ray(const Vector3& origin, const Vector3& direction, float distance, const QueryFilter& filter,
+             bool nearestOnly, std::vector<RaycastHit>& out) const;
+    bool Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
+               const Vector3& direction, float distance, const QueryFilter& filter, bool nearestOnly,
+               std::vector<RaycastHit>& out) const;
+    bool StartsInside(const btConvexShape& shape, const btTransform& from, const Collider& c,
+                      const btCollisionObject* object) const;
+    // Contacts of the shape at pose into the scratch list: with the world, or with one object only.
+    void ContactTest(const btCollisionShape& shape, const btTransform& pose, float within,
+                     const QueryFilter* filter, const btCollisionObject* only) const;
     void SyncColliders();
     void SyncCollider(Collider& c, std::vector<Collider*>& reregister);
     void PushBodies(float dt);
@@ -211,7 +232,12 @@ private:
     float stepLength_ = 0.02f;
     uint64_t step_ = 0;
 
-    std::vector<Collider*> colliders_;
+    struct Registered {
+        Collider* collider;
+        const Transform* transform;
+        const GameObject* object;
+    };
+    std::vector<Registered> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
     std::vector<WheelCollider*> wheels_;
@@ -226,6 +252,8 @@ private:
         btTransform from;
     };
     std::vector<SweptShape> swept_;
+    std::unique_ptr<QueryScratch> scratch_;
+    mutable std::vector<Penetration> penetrations_;
     std::vector<std::pair<const btCollisionObject*, int>> pathHits_;
 };
 

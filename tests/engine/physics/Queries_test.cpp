@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsTest.h"
@@ -370,6 +371,160 @@ TEST_F(QueriesTest, RaysMeetMeshesAtTheSurfaceClosestPointReports) {
             }
         }
         DestroyImmediate(g);
+    }
+}
+
+class QueryAgreementTest : public PhysicsTest {
+protected:
+    // Clutter in a 12 m cube: every shape kind, solids and triggers on three layers, static ones and
+    // kinematic bodies of several colliders.
+    void SetUp() override {
+        Physics::SetGravity(Vector3(0));
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> at(-6.0f, 6.0f), size(0.2f, 1.6f), angle(0.0f, 360.0f);
+        const auto cube = CubeMesh();
+        for (int i = 0; i < 120; ++i) {
+            GameObject* g = Make("Clutter" + std::to_string(i));
+            g->transform().SetPositionAndRotation(Vector3(at(rng), at(rng), at(rng)),
+                                                  Quat::Euler(angle(rng), angle(rng), angle(rng)));
+            g->layer = i % 3 == 0 ? 2 : i % 3 == 1 ? 8 : 0;
+            const float s = size(rng);
+            Collider* c = nullptr;
+            switch (i % 6) {
+                case 0:
+                    c = g->AddComponent<BoxCollider>();
+                    static_cast<BoxCollider*>(c)->size = Vector3(s, s * 0.5f, s * 1.5f);
+                    break;
+                case 1:
+                    c = g->AddComponent<SphereCollider>();
+                    static_cast<SphereCollider*>(c)->radius = s * 0.5f;
+                    break;
+                case 2: {
+                    auto* cap = g->AddComponent<CapsuleCollider>();
+                    cap->radius = s * 0.25f;
+                    cap->height = s * 1.5f;
+                    cap->direction = i % 4 == 0 ? 0 : 1;
+                    c = cap;
+                    break;
+                }
+                case 3:
+                case 4: {
+                    auto* mesh = g->AddComponent<MeshCollider>();
+                    mesh->sharedMesh = cube;
+                    mesh->convex = i % 6 == 3;
+                    g->transform().SetLocalScale(Vector3(s));
+                    c = mesh;
+                    break;
+                }
+                case 5: {
+                    // A kinematic body of a box and a sphere, and a trigger child.
+                    g->AddComponent<BoxCollider>()->size = Vector3(s);
+                    GameObject* part = Make("Part", &g->transform());
+                    part->transform().SetLocalPosition(Vector3(s, 0, 0));
+                    part->AddComponent<SphereCollider>()->radius = s * 0.4f;
+                    GameObject* zone = Make("Zone", &g->transform());
+                    zone->transform().SetLocalPosition(Vector3(0, s, 0));
+                    zone->AddComponent<BoxCollider>()->isTrigger = true;
+                    g->AddComponent<Rigidbody>()->isKinematic = true;
+                    break;
+                }
+            }
+            if (c && i % 5 == 0) c->isTrigger = true;
+        }
+        Steps(1);
+    }
+    struct Query {
+        int mask;
+        QueryTriggerInteraction q;
+    };
+    static constexpr Query kQueries[] = {
+        {LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal},
+        {~0, QueryTriggerInteraction::Ignore},
+        {~0, QueryTriggerInteraction::Collide},
+        {1 << 8, QueryTriggerInteraction::Collide},
+    };
+    // The nearest hit must be the list's first; where two hits lie within a hair, either may be.
+    static void ExpectFirst(bool found, const RaycastHit& hit, const std::vector<RaycastHit>& all) {
+        ASSERT_EQ(found, !all.empty());
+        if (!found) return;
+        EXPECT_NEAR(hit.distance, all.front().distance, 1e-4f);
+        EXPECT_LT(Vec3::Distance(hit.point, all.front().point), 1e-3f);
+        if (all.size() == 1 || all[1].distance - all[0].distance > 1e-4f) {
+            EXPECT_EQ(hit.collider, all.front().collider);
+            EXPECT_LT(Vec3::Distance(hit.normal, all.front().normal), 1e-3f);
+        }
+    }
+};
+
+TEST_F(QueryAgreementTest, NearestRayIsTheFirstOfAllHits) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> at(-7.0f, 7.0f), reach(0.5f, 20.0f);
+    int hits = 0;
+    std::vector<RaycastHit> buffer;
+    for (int i = 0; i < 1500; ++i) {
+        const Vector3 origin(at(rng), at(rng), at(rng)), towards(at(rng), at(rng), at(rng));
+        const float distance = reach(rng);
+        for (const Query& query : kQueries) {
+            SCOPED_TRACE("ray " + std::to_string(i) + " mask " + std::to_string(query.mask));
+            const auto all = Physics::RaycastAll(origin, towards - origin, distance, query.mask, query.q);
+            RaycastHit hit;
+            const bool found = Physics::Raycast(origin, towards - origin, hit, distance, query.mask, query.q);
+            ExpectFirst(found, hit, all);
+            hits += found ? 1 : 0;
+            // The form that fills a list finds the same hits.
+            ASSERT_EQ(Physics::RaycastAll(origin, towards - origin, buffer, distance, query.mask, query.q),
+                      static_cast<int>(all.size()));
+            for (size_t k = 0; k < all.size(); ++k) {
+                EXPECT_EQ(buffer[k].collider, all[k].collider);
+                EXPECT_EQ(buffer[k].distance, all[k].distance);
+            }
+        }
+    }
+    EXPECT_GT(hits, 1500);  // the rays meet plenty of clutter, and miss some of it
+    EXPECT_LT(hits, 1500 * 4);
+}
+
+TEST_F(QueryAgreementTest, NearestSweepsAreTheFirstOfAllHits) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> at(-7.0f, 7.0f), radius(0.05f, 0.6f);
+    std::vector<RaycastHit> buffer;
+    for (int i = 0; i < 200; ++i) {
+        const Vector3 origin(at(rng), at(rng), at(rng)), towards(at(rng), at(rng), at(rng));
+        const float r = radius(rng);
+        for (const Query& query : kQueries) {
+            SCOPED_TRACE("sweep " + std::to_string(i) + " mask " + std::to_string(query.mask));
+            const auto all = Physics::SphereCastAll(origin, r, towards - origin, 15.0f, query.mask, query.q);
+            RaycastHit hit;
+            const bool found =
+                Physics::SphereCast(origin, r, towards - origin, hit, 15.0f, query.mask, query.q);
+            ExpectFirst(found, hit, all);
+            ASSERT_EQ(Physics::SphereCastAll(origin, r, towards - origin, buffer, 15.0f, query.mask, query.q),
+                      static_cast<int>(all.size()));
+        }
+    }
+}
+
+TEST_F(QueryAgreementTest, OverlapsIntoAListFindWhatTheListFormsFind) {
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> at(-6.0f, 6.0f), size(0.1f, 2.0f);
+    std::vector<Collider*> buffer;
+    for (int i = 0; i < 200; ++i) {
+        const Vector3 p(at(rng), at(rng), at(rng));
+        const float s = size(rng);
+        for (const Query& query : kQueries) {
+            const auto sphere = Physics::OverlapSphere(p, s, query.mask, query.q);
+            EXPECT_EQ(Physics::OverlapSphere(p, s, buffer, query.mask, query.q),
+                      static_cast<int>(sphere.size()));
+            EXPECT_EQ(buffer, sphere);
+            EXPECT_EQ(Physics::CheckSphere(p, s, query.mask, query.q), !sphere.empty());
+            const auto box = Physics::OverlapBox(p, Vector3(s), Quaternion(1, 0, 0, 0), query.mask, query.q);
+            Physics::OverlapBox(p, Vector3(s), buffer, Quaternion(1, 0, 0, 0), query.mask, query.q);
+            EXPECT_EQ(buffer, box);
+            const Vector3 top = p + Vector3(0, s, 0);
+            const auto capsule = Physics::OverlapCapsule(p, top, s * 0.5f, query.mask, query.q);
+            Physics::OverlapCapsule(p, top, s * 0.5f, buffer, query.mask, query.q);
+            EXPECT_EQ(buffer, capsule);
+        }
     }
 }
 
