@@ -7,6 +7,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "game/grab/GrabbablesInTrigger.h"
+#include "game/grab/Grabber.h"
+#include "game/grab/VelocityTracker.h"
 #include "game/input/TrackedDevice.h"
 #include "game/rig/PlayerGravity.h"
 #include "game/rig/TarnPlayerController.h"
@@ -64,6 +67,24 @@ float OriginHeight(const PlayerRigOptions& o) {
     return o.position.y - kRigCapsuleCenter + CapsuleHeight(o) / 2.0f + kRigCapsuleSkin;
 }
 
+// A hand that grabs: carried by its controller anchor, so its body is kinematic and ignores gravity.
+void AddGrabber(const PlayerRigOptions& o, Transform& anchor, ControllerHand side) {
+    GameObject* hand =
+        GameObject::Create(side == ControllerHand::Left ? "LeftHandGrabber" : "RightHandGrabber", &anchor);
+    hand->layer = o.playerLayer;
+    auto* body = hand->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    auto* sphere = hand->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = o.grabberRadius;
+    hand->AddComponent<GrabbablesInTrigger>();
+    hand->AddComponent<Grabber>()->HandSide = side;
+    auto* tracker = hand->AddComponent<VelocityTracker>();
+    tracker->controllerHand = side;
+    hand->GetComponent<Grabber>()->velocityTracker = tracker;
+}
+
 GameObject* BuildTree(const PlayerRigOptions& o) {
     GameObject* root = GameObject::Create("PlayerController");
     root->tag = "Player";
@@ -79,9 +100,14 @@ GameObject* BuildTree(const PlayerRigOptions& o) {
     eye->transform().SetLocalPosition(Vector3(0.0f, o.standingEyeHeight, 0.0f));
     eye->tag = "MainCamera";
     eye->AddComponent<Camera>()->nearClipPlane = 0.01f;
-    AddAnchor("LeftControllerAnchor", space->transform(), o.trackDevices, TrackedDeviceKind::LeftController);
-    AddAnchor("RightControllerAnchor", space->transform(), o.trackDevices,
-              TrackedDeviceKind::RightController);
+    GameObject* left = AddAnchor("LeftControllerAnchor", space->transform(), o.trackDevices,
+                                 TrackedDeviceKind::LeftController);
+    GameObject* right = AddAnchor("RightControllerAnchor", space->transform(), o.trackDevices,
+                                  TrackedDeviceKind::RightController);
+    if (o.grabbers) {
+        AddGrabber(o, left->transform(), ControllerHand::Left);
+        AddGrabber(o, right->transform(), ControllerHand::Right);
+    }
 
     if (o.controllerType == MovementControllerType::Rigidbody)
         AddRigidBody(*root, o.gravity);

@@ -20,6 +20,11 @@ struct PlayerRigOptions {
     // The body's own colliders sit on a layer the ground queries leave out.
     int playerLayer = 2;
     int groundedLayers = 1;
+    // Hands that grab: under each controller anchor a "LeftHandGrabber" / "RightHandGrabber" with a
+    // kinematic gravity-free body, a trigger sphere of this radius, the candidate finder, the grabber
+    // and its velocity tracker.
+    bool grabbers = false;
+    float grabberRadius = 0.08f;
 };
 
 // Character-capsule body: its centre hangs below the rig's origin, as the locomotion's own set-up
@@ -31,6 +36,7 @@ constexpr float kRigCapsuleSkin = 0.001f;
 //   "PlayerController" (tag "Player": controller, body, locomotion, gravity)
 //     "CameraRig" / "TrackingSpace" / "CenterEyeAnchor" (tag "MainCamera", camera)
 //                                   / "LeftControllerAnchor", "RightControllerAnchor"
+//                                       (with grabbers: / "LeftHandGrabber", "RightHandGrabber")
 // Works at run time and inside a scene build; the components wake once the tree is complete.
 engine::GameObject* BuildPlayerRig(const PlayerRigOptions& options = {});
 

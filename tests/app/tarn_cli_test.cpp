@@ -11,25 +11,10 @@
 
 #include <unistd.h>
 
-namespace {
+#include "tests/support/TarnRun.h"
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-RunResult RunTarn(const std::string& args) {
-    const std::string command = std::string(TARN_BINARY_PATH) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, "popen failed"};
-    std::string out;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-}  // namespace
+using tarn::test::RunResult;
+using tarn::test::RunTarn;
 
 TEST(TarnCli, SandboxRunsNarratesAndQuitsCleanly) {
     const RunResult r = RunTarn("--frames 400");
