@@ -7,9 +7,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "game/body/VRBodyPart.h"
 #include "game/flow/VRFootManager.h"
-#include "engine/render/LineRenderer.h"
+#include "game/grab/GrabbablesInTrigger.h"
+#include "game/grab/Grabber.h"
+#include "game/grab/VelocityTracker.h"
 #include "game/input/TrackedDevice.h"
 #include "game/rig/LocomotionManager.h"
 #include "game/rig/PlayerGravity.h"
@@ -141,6 +144,24 @@ void AddTeleport(GameObject& root, const PlayerRigOptions& o) {
     teleport->ValidLayers = o.groundedLayers;
 }
 
+// A hand that grabs: carried by its controller anchor, so its body is kinematic and ignores gravity.
+void AddGrabber(const PlayerRigOptions& o, Transform& anchor, ControllerHand side) {
+    GameObject* hand =
+        GameObject::Create(side == ControllerHand::Left ? "LeftHandGrabber" : "RightHandGrabber", &anchor);
+    hand->layer = o.playerLayer;
+    auto* body = hand->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    auto* sphere = hand->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = o.grabberRadius;
+    hand->AddComponent<GrabbablesInTrigger>();
+    hand->AddComponent<Grabber>()->HandSide = side;
+    auto* tracker = hand->AddComponent<VelocityTracker>();
+    tracker->controllerHand = side;
+    hand->GetComponent<Grabber>()->velocityTracker = tracker;
+}
+
 GameObject* BuildTree(const PlayerRigOptions& o) {
     GameObject* root = GameObject::Create("PlayerController");
     root->tag = "Player";
@@ -157,9 +178,14 @@ GameObject* BuildTree(const PlayerRigOptions& o) {
     eye->tag = "MainCamera";
     eye->AddComponent<Camera>()->nearClipPlane = 0.01f;
     if (o.screenFader) eye->AddComponent<ScreenFader>();
-    AddAnchor("LeftControllerAnchor", space->transform(), o.trackDevices, TrackedDeviceKind::LeftController);
-    AddAnchor("RightControllerAnchor", space->transform(), o.trackDevices,
-              TrackedDeviceKind::RightController);
+    GameObject* left = AddAnchor("LeftControllerAnchor", space->transform(), o.trackDevices,
+                                 TrackedDeviceKind::LeftController);
+    GameObject* right = AddAnchor("RightControllerAnchor", space->transform(), o.trackDevices,
+                                  TrackedDeviceKind::RightController);
+    if (o.grabbers) {
+        AddGrabber(o, left->transform(), ControllerHand::Left);
+        AddGrabber(o, right->transform(), ControllerHand::Right);
+    }
 
     if (o.controllerType == MovementControllerType::Rigidbody)
         AddRigidBody(*root, o.gravity);

@@ -33,6 +33,11 @@ struct PlayerRigOptions {
     bool playerRotation = false;
     // The choice between teleport and smooth locomotion.
     bool locomotionManager = false;
+    // Hands that grab: under each controller anchor a "LeftHandGrabber" / "RightHandGrabber" with a
+    // kinematic gravity-free body, a trigger sphere of this radius, the candidate finder, the grabber
+    // and its velocity tracker.
+    bool grabbers = false;
+    float grabberRadius = 0.08f;
 };
 
 // Character-capsule body: its centre hangs below the rig's origin, as the locomotion's own set-up
@@ -47,6 +52,7 @@ constexpr float kRigCapsuleSkin = 0.001f;
 //     "TeleportLine" (detached by the teleport when it sets up)
 //   "TeleportMarker" / "TeleportDestination", "DirectionIndicator" (a root of its own, so the rig's moves
 //                                                                    and turns leave it alone)
+//                                       (with grabbers: / "LeftHandGrabber", "RightHandGrabber")
 // Works at run time and inside a scene build; the components wake once the tree is complete.
 engine::GameObject* BuildPlayerRig(const PlayerRigOptions& options = {});
 

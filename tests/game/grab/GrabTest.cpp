@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "game/grab/Grabber.h"
+#include "game/input/TrackedDevice.h"
 
 namespace tarn::test {
 
@@ -66,6 +67,8 @@ GrabTest::GrabTest() {
     MakeRig();
     bridge = Tarn::InputBridge::Instance();
     bridge->CheckFixedDeltaTime = false;
+    // One physics step in every frame, as a 90 Hz headset runs.
+    Time::SetFixedDeltaTime(kFrame);
     Step();
 }
 
@@ -74,6 +77,55 @@ GrabJournal* GrabTest::Journal(GameObject& on, const std::string& label) {
     j->journal = &journal;
     j->label = label;
     return j;
+}
+
+Tarn::Grabber* GrabTest::Hand(bool right, const std::function<void(Tarn::Grabber&)>& settings, float radius) {
+    world->BeginBuild(world->ActiveScene());
+    GameObject* space = GameObject::Find("TrackingSpace");
+    if (!space) space = Make("TrackingSpace");
+    GameObject* anchor = Make(right ? "RightControllerAnchor" : "LeftControllerAnchor", &space->transform());
+    anchor->AddComponent<Tarn::TrackedDevice>()->Device =
+        right ? Tarn::TrackedDeviceKind::RightController : Tarn::TrackedDeviceKind::LeftController;
+    GameObject* hand = Make(right ? "RightHand" : "LeftHand", &anchor->transform());
+    auto* body = hand->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    auto* sphere = hand->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = radius;
+    hand->AddComponent<Tarn::GrabbablesInTrigger>();
+    auto* grabber = hand->AddComponent<Tarn::Grabber>();
+    grabber->HandSide = right ? Tarn::ControllerHand::Right : Tarn::ControllerHand::Left;
+    auto* tracker = hand->AddComponent<Tarn::VelocityTracker>();
+    tracker->controllerHand = grabber->HandSide;
+    grabber->velocityTracker = tracker;
+    if (settings) settings(*grabber);
+    world->EndBuild();
+    return grabber;
+}
+
+void GrabTest::Pose(bool right, const Vector3& position, const Vector3& euler) {
+    SimulatedXR::SetPose(right ? rig.right : rig.left, position, Quat::Euler(euler));
+}
+
+Tarn::Grabbable* GrabTest::Cube(const std::string& name, const Vector3& position,
+                                const std::function<void(Tarn::Grabbable&)>& settings, bool gravity) {
+    world->BeginBuild(world->ActiveScene());
+    GameObject* cube = Make(name);
+    cube->transform().SetPosition(position);
+    cube->AddComponent<Rigidbody>()->useGravity = gravity;
+    cube->AddComponent<BoxCollider>()->size = Vector3(0.1f);
+    auto* g = cube->AddComponent<Tarn::Grabbable>();
+    if (settings) settings(*g);
+    world->EndBuild();
+    return g;
+}
+
+GameObject* GrabTest::Wall(const std::string& name, const Vector3& center, const Vector3& size) {
+    GameObject* wall = Make(name);
+    wall->transform().SetPosition(center);
+    wall->AddComponent<BoxCollider>()->size = size;
+    return wall;
 }
 
 }  // namespace tarn::test

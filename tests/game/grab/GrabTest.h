@@ -3,7 +3,16 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/grab/Grabbable.h"
 #include "game/grab/GrabbableEvents.h"
+#include "game/grab/GrabbablesInTrigger.h"
+#include "game/grab/Grabber.h"
+#include "game/grab/VelocityTracker.h"
 #include "game/input/InputBridge.h"
 #include "tests/support/WorldTest.h"
 
@@ -55,6 +64,20 @@ protected:
     void Trigger(bool right, float value) { Set(right, CommonUsages::trigger, value); }
 
     GrabJournal* Journal(GameObject& on, const std::string& label = "");
+
+    // A hand as the rig builds one: a "TrackingSpace" at the origin, the controller's anchor following
+    // the simulated controller, and below it the grabber object with a kinematic body, a trigger
+    // sphere, the candidate finder, the grabber and its tracker. `settings` runs before the creation
+    // steps, as a scene's fields would.
+    Tarn::Grabber* Hand(bool right, const std::function<void(Tarn::Grabber&)>& settings = {},
+                        float radius = 0.1f);
+    // Moves the controller; the hand follows in the next frame's physics steps.
+    void Pose(bool right, const Vector3& position, const Vector3& euler = Vector3(0.0f));
+
+    // A 10 cm box with a body (no gravity unless asked) and a Grabbable set up by `settings`.
+    Tarn::Grabbable* Cube(const std::string& name, const Vector3& position,
+                          const std::function<void(Tarn::Grabbable&)>& settings = {}, bool gravity = false);
+    GameObject* Wall(const std::string& name, const Vector3& center, const Vector3& size);
 
     Tarn::InputBridge* bridge = nullptr;
     std::vector<std::string> journal;

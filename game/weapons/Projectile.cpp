@@ -1,0 +1,7 @@
+#include "game/weapons/Projectile.h"
+
+namespace Tarn {
+
+TARN_REGISTER_COMPONENT(Projectile);
+
+}  // namespace Tarn

@@ -1,0 +1,80 @@
+#include "scenes/grabroom/GrabRoomLogger.h"
+
+#include <algorithm>
+
+#include "engine/core/Format.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/grab/Grabbable.h"
+#include "game/grab/Grabber.h"
+#include "game/util/VRUtils.h"
+
+using namespace engine;
+using Tarn::Grabbable;
+using Tarn::Grabber;
+
+TARN_REGISTER_COMPONENT(GrabRoomLogger);
+
+namespace {
+const char* HandName(const Grabber& hand) {
+    return hand.HandSide == Tarn::ControllerHand::Left ? "Left" : "Right";
+}
+}  // namespace
+
+void GrabRoomLogger::OnEnable() {
+    for (const Ref<Grabber>& hand : Hands) {
+        if (!hand) continue;
+        Grabber* h = hand.Get();
+        const uint64_t grab = h->onAfterGrabEvent.AddListener([this, h](Grabbable* g) { Grabbed(*h, g); });
+        const uint64_t release = h->onReleaseEvent.AddListener([this, h](Grabbable* g) { Released(*h, g); });
+        subs_->tokens.push_back({hand, {grab, release}});
+    }
+}
+
+void GrabRoomLogger::OnDisable() {
+    for (auto& [hand, tokens] : subs_->tokens) {
+        if (!hand) continue;
+        hand->onAfterGrabEvent.RemoveListener(tokens.first);
+        hand->onReleaseEvent.RemoveListener(tokens.second);
+    }
+    subs_->tokens.clear();
+}
+
+void GrabRoomLogger::Log(const std::string& line) const {
+    Tarn::VRUtils::Instance()->Log(line);
+}
+
+void GrabRoomLogger::Grabbed(Grabber& hand, Grabbable* item) {
+    if (!item) return;
+    Log(Format("[GRAB ROOM] {0} hand grabbed {1}", HandName(hand), item->gameObject().name));
+    std::erase_if(watching_.value, [item](const Watch& w) { return w.item.Get() == item; });
+}
+
+void GrabRoomLogger::Released(Grabber& hand, Grabbable* item) {
+    if (!item) return;
+    Log(Format("[GRAB ROOM] {0} hand released {1}", HandName(hand), item->gameObject().name));
+    watching_->push_back({item, 0.0f});
+}
+
+void GrabRoomLogger::Update() {
+    for (auto it = watching_->begin(); it != watching_->end();) {
+        Grabbable* item = it->item.Get();
+        const Rigidbody* body = item ? item->GetComponent<Rigidbody>() : nullptr;
+        if (!body || item->BeingHeld) {
+            it = watching_->erase(it);
+            continue;
+        }
+        const bool still = Vec3::Magnitude(body->velocity()) < RestSpeed;
+        it->stillFor = still ? it->stillFor + Time::DeltaTime() : 0.0f;
+        if (it->stillFor < RestSeconds) {
+            ++it;
+            continue;
+        }
+        const Vector3 at = item->transform().Position();
+        const float distance = Table ? Vec3::Distance(Table->ClosestPoint(at), at) : 0.0f;
+        Log(Format("[GRAB ROOM] {0} came to rest {1:0.00} m from the table", item->gameObject().name,
+                   distance));
+        it = watching_->erase(it);
+    }
+}

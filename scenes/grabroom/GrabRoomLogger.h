@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Fresh.h"
+#include "engine/core/World.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+namespace Tarn {
+class Grabbable;
+class Grabber;
+}  // namespace Tarn
+
+// Narrates the grab room on the debug panel: each grab and release by either hand, and where a
+// released object comes to rest, measured from the table.
+class GrabRoomLogger : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<Tarn::Grabber>> Hands;
+    engine::Ref<engine::Collider> Table;
+    // An object counts as at rest once it has moved slower than this for RestSeconds.
+    float RestSpeed = 0.02f;
+    float RestSeconds = 0.3f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    struct Watch {
+        engine::Ref<Tarn::Grabbable> item;
+        float stillFor = 0.0f;
+    };
+    void Grabbed(Tarn::Grabber& hand, Tarn::Grabbable* item);
+    void Released(Tarn::Grabber& hand, Tarn::Grabbable* item);
+    void Log(const std::string& line) const;
+
+    struct Subscriptions {
+        std::vector<std::pair<engine::Ref<Tarn::Grabber>, std::pair<uint64_t, uint64_t>>> tokens;
+    };
+    engine::Fresh<Subscriptions> subs_;
+    engine::Fresh<std::vector<Watch>> watching_;
+};
+
+// Builds the grab room's furniture and objects around the player's rig.
+void BuildGrabRoom(engine::Scene& scene);

@@ -1,0 +1,88 @@
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/xr/SimulatedXR.h"
+#include "game/grab/Grabbable.h"
+#include "game/grab/Grabber.h"
+#include "game/input/InputBridge.h"
+#include "game/util/VRUtils.h"
+#include "scenes/grabroom/GrabRoomLogger.h"
+#include "scenes/rig/PlayerRigBuilder.h"
+
+using namespace engine;
+using Tarn::Grabbable;
+
+namespace {
+
+// The table stands in front of the player; its top is at this height.
+constexpr float kTableTop = 0.8f;
+
+GameObject* Block(const char* name, const Vector3& center, const Vector3& size) {
+    GameObject* g = GameObject::Create(name);
+    g->transform().SetPosition(center);
+    g->AddComponent<BoxCollider>()->size = size;
+    g->isStatic = true;
+    return g;
+}
+
+// Everything on the table is held by a fixed joint alone, so it sits where the hand took it.
+Grabbable* Prop(const char* name, const Vector3& position, bool ball) {
+    GameObject* g = GameObject::Create(name);
+    g->transform().SetPosition(position);
+    auto* body = g->AddComponent<Rigidbody>();
+    body->mass = 0.5f;
+    // Balls stop rolling in the end instead of crossing the room for ever.
+    body->angularDrag = ball ? 6.0f : 0.05f;
+    body->drag = ball ? 0.2f : 0.0f;
+    if (ball)
+        g->AddComponent<SphereCollider>()->radius = 0.05f;
+    else
+        g->AddComponent<BoxCollider>()->size = Vector3(0.1f);
+    auto* grabbable = g->AddComponent<Grabbable>();
+    grabbable->GrabPhysics = Tarn::GrabPhysicsMode::FixedJoint;
+    grabbable->ApplyCorrectiveForce = false;
+    return grabbable;
+}
+
+void BuildRoom() {
+    Block("Floor", Vector3(0.0f, -0.5f, 0.0f), Vector3(30.0f, 1.0f, 30.0f));
+    GameObject* table =
+        Block("Table", Vector3(0.0f, kTableTop / 2.0f, 0.75f), Vector3(1.2f, kTableTop, 0.6f));
+
+    const float y = kTableTop + 0.05f;
+    Prop("HoldDown Cube", Vector3(-0.4f, y, 0.6f), false)->Grabtype = Tarn::HoldType::HoldDown;
+    Prop("Toggle Cube", Vector3(-0.15f, y, 0.6f), false)->Grabtype = Tarn::HoldType::Toggle;
+    Grabbable* trigger = Prop("Trigger Cube", Vector3(0.1f, y, 0.6f), false);
+    trigger->Grabtype = Tarn::HoldType::HoldDown;
+    trigger->GrabButton = Tarn::GrabButtonKind::Trigger;
+    Prop("Inherit Ball", Vector3(0.35f, y, 0.6f), true);
+
+    Tarn::PlayerRigOptions options;
+    options.grabbers = true;
+    GameObject* player = Tarn::BuildPlayerRig(options);
+
+    auto* logger = GameObject::Create("Grab Room Logger")->AddComponent<GrabRoomLogger>();
+    for (Tarn::Grabber* hand : player->GetComponentsInChildren<Tarn::Grabber>(true))
+        logger->Hands.emplace_back(hand);
+    logger->Table = table->GetComponent<BoxCollider>();
+}
+
+}  // namespace
+
+void BuildGrabRoom(Scene&) {
+    // A simulated headset and controllers, unless a runtime already brought its own.
+    if (!InputDevices::GetDeviceAtXRNode(XRNode::Head).IsValid())
+        SimulatedXR::CreateRig(DeviceFamily::OculusQuest);
+    GameObject::Create("InputBridge")->AddComponent<Tarn::InputBridge>();
+    GameObject* panel = GameObject::Create("Debug Panel");
+    panel->transform().SetPosition(Vector3(0.0f, 1.6f, 1.5f));
+    auto* utils = GameObject::Create("VRUtils")->AddComponent<Tarn::VRUtils>();
+    utils->DebugTextHolder = &panel->transform();
+    utils->DebugFont = "DejaVuSans";
+    BuildRoom();
+}
+
+TARN_REGISTER_SCENE("GrabRoom", 110, BuildGrabRoom);
