@@ -16,6 +16,13 @@ constexpr float kDegreesStep = 1.0f;
 constexpr float kBurstSeconds = 0.2f;
 }  // namespace
 
+void AutoPoser::OnEnable() {
+    // Editing aid: a new auto poser starts from the stock poses.
+    if (!Application::IsEditor() || OpenHandPose || ClosedHandPose) return;
+    OpenHandPose = HandPose::Load("Default");
+    ClosedHandPose = HandPose::Load("Fist");
+}
+
 void AutoPoser::Start() {
     if (!InspectedPose) InspectedPose = GetComponent<HandPoser>();
 }

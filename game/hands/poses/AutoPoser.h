@@ -63,6 +63,7 @@ public:
     // Passes the last search ran.
     int PassCount() const { return state_->count; }
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 

@@ -126,5 +126,22 @@ TEST_F(AutoPoserTest, IdlePoseShowsUntilAFingerTouches) {
     EXPECT_EQ(AngleTo(*poser->IndexJoints[0], open->Joints.IndexJoints[0]), 0.0f);
 }
 
+TEST_F(AutoPoserTest, InTheEditorANewAutoPoserTakesTheStockPoses) {
+    auto stock = [](const char* name) {
+        auto pose = std::make_shared<HandPose>();
+        pose->PoseName = name;
+        HandPose::Register(pose);
+        return pose;
+    };
+    const auto defaultPose = stock("Default");
+    const auto fist = stock("Fist");
+    auto* atRunTime = Make("Run")->AddComponent<AutoPoser>();
+    EXPECT_EQ(atRunTime->OpenHandPose, nullptr);
+    world->SetIsEditor(true);
+    auto* inEditor = Make("Edit")->AddComponent<AutoPoser>();
+    EXPECT_EQ(inEditor->OpenHandPose, defaultPose);
+    EXPECT_EQ(inEditor->ClosedHandPose, fist);
+}
+
 }  // namespace
 }  // namespace tarn::test
