@@ -1,0 +1,7 @@
+#include "game/hands/poses/FingerTipCollider.h"
+
+namespace Tarn {
+
+TARN_REGISTER_COMPONENT(FingerTipCollider);
+
+}  // namespace Tarn

@@ -1,0 +1,7 @@
+#include "game/input/ControllerOffsetHelper.h"
+
+namespace Tarn {
+
+TARN_REGISTER_COMPONENT(ControllerOffsetHelper);
+
+}  // namespace Tarn
