@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/input/Input.h"
 #include "engine/xr/XRSubsystems.h"
 
@@ -84,24 +85,15 @@ void SetButton(ButtonEdges b, bool now) {
 // ---- Instance and lifecycle -------------------------------------------------------------------
 
 InputBridge* InputBridge::Instance() {
-    if (instance_) return instance_.Get();
-    if (InputBridge* found = FindObjectOfType<InputBridge>()) {
-        instance_ = found;
-        return found;
-    }
-    GameObject* holder = GameObject::Create("InputBridge");
-    InputBridge* made = holder->AddComponent<InputBridge>();
-    instance_ = made;
-    return made;
+    return SceneSingleton<InputBridge>::FindOrCreate("InputBridge");
 }
 
 void InputBridge::Awake() {
-    if (instance_ && instance_.Get() != this) {
+    if (!SceneSingleton<InputBridge>::Claim(*this, SingletonRule::FirstStays)) {
         state_->removed = true;
         Destroy(this);
         return;
     }
-    instance_ = this;
     if (!GetSupportsXRInput()) return;
     InputDevices::GetDevices(deviceList);
     RefreshDeviceInfo();

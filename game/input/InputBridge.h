@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Fresh.h"
-#include "engine/core/World.h"
 #include "engine/input/InputAction.h"
 #include "engine/xr/InputDevice.h"
 #include "game/input/InputTypes.h"
@@ -203,7 +203,6 @@ private:
     void ReadActionButtons();
     void ReleaseBridgeActions();
 
-    static inline engine::Ref<InputBridge> instance_;
     static inline std::vector<engine::InputDevice> deviceList;
     float downThreshold_ = 0.2f;
     engine::Fresh<RunState> state_;
