@@ -17,6 +17,11 @@ struct ComponentTypeInfo;
 
 // Something attached to a GameObject. The lifecycle calls are virtual and empty; the world only
 // schedules the per-frame ones for types that override them.
+//
+// Copies (Instantiate) go through the type's copy constructor, so one rule holds for every component:
+// public settings are copied as they are now; state wrapped in Fresh<T> starts new; a Ref that points
+// into the copied tree is remapped to the copy, one that points outside keeps its target. Mark run-time
+// state with Fresh rather than writing a copy constructor.
 class Component : public Object {
 public:
     Component() = default;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/Guarded.h"
@@ -89,6 +90,7 @@ World::~World() {
 }
 
 World& World::Current() {
+    TARN_ASSERT(g_current != nullptr, "the engine is used with no world alive");
     return *g_current;
 }
 bool World::HasCurrent() {
@@ -606,7 +608,9 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3* positi
             }
         }
         if (src != &original) {
-            Transform* p = &copies.at(&src->transform_->Parent()->gameObject())->transform();
+            const auto parentCopy = copies.find(&src->transform_->Parent()->gameObject());
+            TARN_ASSERT(parentCopy != copies.end(), "a tree is collected parents first");
+            Transform* p = &parentCopy->second->transform();
             g->transform_->parent_ = p;
             p->children_.push_back(g->transform_);
         }

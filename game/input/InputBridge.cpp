@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/input/Input.h"
 #include "engine/xr/XRSubsystems.h"
 
@@ -84,24 +85,15 @@ void SetButton(ButtonEdges b, bool now) {
 // ---- Instance and lifecycle -------------------------------------------------------------------
 
 InputBridge* InputBridge::Instance() {
-    if (instance_) return instance_.Get();
-    if (InputBridge* found = FindObjectOfType<InputBridge>()) {
-        instance_ = found;
-        return found;
-    }
-    GameObject* holder = GameObject::Create("InputBridge");
-    InputBridge* made = holder->AddComponent<InputBridge>();
-    instance_ = made;
-    return made;
+    return SceneSingleton<InputBridge>::FindOrCreate("InputBridge");
 }
 
 void InputBridge::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        state_.removed = true;
+    if (!SceneSingleton<InputBridge>::Claim(*this, SingletonRule::FirstStays)) {
+        state_->removed = true;
         Destroy(this);
         return;
     }
-    instance_ = this;
     if (!GetSupportsXRInput()) return;
     InputDevices::GetDevices(deviceList);
     RefreshDeviceInfo();
@@ -112,7 +104,7 @@ void InputBridge::OnEnable() {
     InputDevices::DeviceConnected().Add(this, &InputBridge::HandleDeviceChange);
     InputDevices::DeviceDisconnected().Add(this, &InputBridge::HandleDeviceChange);
     InputDevices::DeviceConfigChanged().Add(this, &InputBridge::HandleDeviceChange);
-    state_.subscribed = true;
+    state_->subscribed = true;
     // Every enable makes a fresh set; CreateBridgeActions lets the earlier one go, so sets never pile up.
     CreateBridgeActions();
     EnableActions();
@@ -132,8 +124,8 @@ void InputBridge::Update() {
 }
 
 void InputBridge::OnDisable() {
-    if (!state_.subscribed) return;
-    state_.subscribed = false;
+    if (!state_->subscribed) return;
+    state_->subscribed = false;
     if (World::HasCurrent()) {
         InputDevices::DeviceConnected().Remove(this, &InputBridge::HandleDeviceChange);
         InputDevices::DeviceDisconnected().Remove(this, &InputBridge::HandleDeviceChange);
@@ -208,12 +200,12 @@ void InputBridge::UpdatePicoInput() {}
 
 void InputBridge::UpdateXRInput() {
     InputDevices::GetDevices(deviceList);
-    state_.leftController = GetLeftController();
-    state_.rightController = GetRightController();
+    state_->leftController = GetLeftController();
+    state_->rightController = GetRightController();
     const bool swap = SupportsBothTouchPadAndJoystick;
-    state_.thumbstickAxisUsage = swap ? U::secondary2DAxis : U::primary2DAxis;
-    state_.touchpadAxisUsage = swap ? U::primary2DAxis : U::secondary2DAxis;
-    state_.thumbstickClickUsage = swap ? U::secondary2DAxisClick : U::primary2DAxisClick;
+    state_->thumbstickAxisUsage = swap ? U::secondary2DAxis : U::primary2DAxis;
+    state_->touchpadAxisUsage = swap ? U::primary2DAxis : U::secondary2DAxis;
+    state_->thumbstickClickUsage = swap ? U::secondary2DAxisClick : U::primary2DAxisClick;
     ReadStickClicks();
     ReadAxes();
     ReadGripsAndTriggers();
@@ -222,10 +214,10 @@ void InputBridge::UpdateXRInput() {
 }
 
 void InputBridge::ReadStickClicks() {
-    const auto click = state_.thumbstickClickUsage;
-    SetButton({LeftThumbstick, &LeftThumbstickDown, &LeftThumbstickUp}, Read(state_.leftController, click));
+    const auto click = state_->thumbstickClickUsage;
+    SetButton({LeftThumbstick, &LeftThumbstickDown, &LeftThumbstickUp}, Read(state_->leftController, click));
     SetButton({RightThumbstick, &RightThumbstickDown, &RightThumbstickUp},
-              Read(state_.rightController, click));
+              Read(state_->rightController, click));
 }
 
 void InputBridge::ReadAxes() {
@@ -233,12 +225,12 @@ void InputBridge::ReadAxes() {
         const Vector2 v = Read(d, usage);
         return Vector2(DeadZone(v.x, ThumbstickDeadzoneX), DeadZone(v.y, ThumbstickDeadzoneY));
     };
-    const InputDevice& left = state_.leftController;
-    const InputDevice& right = state_.rightController;
-    LeftTouchPadAxis = axis(left, state_.touchpadAxisUsage);
-    LeftThumbstickAxis = axis(left, state_.thumbstickAxisUsage);
-    RightTouchPadAxis = axis(right, state_.touchpadAxisUsage);
-    RightThumbstickAxis = axis(right, state_.thumbstickAxisUsage);
+    const InputDevice& left = state_->leftController;
+    const InputDevice& right = state_->rightController;
+    LeftTouchPadAxis = axis(left, state_->touchpadAxisUsage);
+    LeftThumbstickAxis = axis(left, state_->thumbstickAxisUsage);
+    RightTouchPadAxis = axis(right, state_->touchpadAxisUsage);
+    RightThumbstickAxis = axis(right, state_->thumbstickAxisUsage);
 }
 
 void InputBridge::ReadGripsAndTriggers() {
@@ -257,10 +249,10 @@ void InputBridge::ReadGripsAndTriggers() {
         up = value < t && before > t;
         down = value >= t && before < t;
     };
-    grip(LeftGrip, LeftGripDown, state_.leftController);
-    grip(RightGrip, RightGripDown, state_.rightController);
-    trigger(LeftTrigger, LeftTriggerUp, LeftTriggerDown, state_.leftController);
-    trigger(RightTrigger, RightTriggerUp, RightTriggerDown, state_.rightController);
+    grip(LeftGrip, LeftGripDown, state_->leftController);
+    grip(RightGrip, RightGripDown, state_->rightController);
+    trigger(LeftTrigger, LeftTriggerUp, LeftTriggerDown, state_->leftController);
+    trigger(RightTrigger, RightTriggerUp, RightTriggerDown, state_->rightController);
 }
 
 void InputBridge::ReadTouches() {
@@ -273,15 +265,15 @@ void InputBridge::ReadTouches() {
         return Clamp01(Read(d, U::thumbTouch)) > 0 || Read(d, U::primaryTouch) ||
                Read(d, U::secondaryTouch) || Read(d, U::primary2DAxisTouch);
     };
-    LeftTriggerNear = triggerNear(state_.leftController, state_.actions.leftTriggerNear);
-    LeftThumbNear = thumbNear(state_.leftController);
-    RightTriggerNear = triggerNear(state_.rightController, state_.actions.rightTriggerNear);
-    RightThumbNear = thumbNear(state_.rightController);
+    LeftTriggerNear = triggerNear(state_->leftController, state_->actions.leftTriggerNear);
+    LeftThumbNear = thumbNear(state_->leftController);
+    RightTriggerNear = triggerNear(state_->rightController, state_->actions.rightTriggerNear);
+    RightThumbNear = thumbNear(state_->rightController);
 }
 
 void InputBridge::ReadButtons() {
-    const InputDevice& left = state_.leftController;
-    const InputDevice& right = state_.rightController;
+    const InputDevice& left = state_->leftController;
+    const InputDevice& right = state_->rightController;
     SetButton({AButton, &AButtonDown, &AButtonUp}, Read(right, U::primaryButton));
     SetButton({BButton, &BButtonDown, &BButtonUp}, Read(right, U::secondaryButton));
     SetButton({XButton, &XButtonDown, &XButtonUp}, Read(left, U::primaryButton));
@@ -325,7 +317,7 @@ InputAction InputBridge::CreateInputAction(const std::string& name, const std::s
 }
 
 void InputBridge::CreateBridgeActions() {
-    BridgeActions& a = state_.actions;
+    BridgeActions& a = state_->actions;
     const struct {
         InputAction* slot;
         const char* name;
@@ -363,7 +355,7 @@ void InputBridge::CreateBridgeActions() {
 }
 
 void InputBridge::ReleaseBridgeActions() {
-    for (InputAction* action : state_.actions.All()) action->Disable();
+    for (InputAction* action : state_->actions.All()) action->Disable();
 }
 
 void InputBridge::EnableActions() {
@@ -379,7 +371,7 @@ void InputBridge::DisableActions() {
 void InputBridge::UpdateActionInput() {
     ReadActionHand(true);
     ReadActionHand(false);
-    const BridgeActions& a = state_.actions;
+    const BridgeActions& a = state_->actions;
     auto r = [](const InputAction& action) { return RoundToThousandths(action.ReadValue<float>()); };
     auto stick = [&](bool& held, bool& down, bool& up, bool& thumbNear, Vector2& pad, Vector2& axis,
                      const InputAction& axisAction, const InputAction& click, const InputAction& near,
@@ -397,7 +389,7 @@ void InputBridge::UpdateActionInput() {
 }
 
 void InputBridge::ReadActionHand(bool left) {
-    const BridgeActions& a = state_.actions;
+    const BridgeActions& a = state_->actions;
     const float t = DownThreshold();
     float& grip = left ? LeftGrip : RightGrip;
     float& trigger = left ? LeftTrigger : RightTrigger;
@@ -413,7 +405,7 @@ void InputBridge::ReadActionHand(bool left) {
 }
 
 void InputBridge::ReadActionButtons() {
-    const BridgeActions& a = state_.actions;
+    const BridgeActions& a = state_->actions;
     auto on = [](const InputAction& action) { return RoundToThousandths(action.ReadValue<float>()) > 0; };
     SetButton({AButton, &AButtonDown, &AButtonUp}, on(a.aButton));
     SetButton({BButton, &BButtonDown, &BButtonUp}, on(a.bButton));
@@ -426,7 +418,7 @@ void InputBridge::ReadActionButtons() {
 // ---- Detection and tracking origin ------------------------------------------------------------
 
 void InputBridge::RefreshDeviceInfo() {
-    RunState& s = state_;
+    RunState& s = *state_;
     s.isOculusDevice = GetIsOculusDevice();
     s.isOculusQuest = GetIsOculusQuest();
     s.isHTCDevice = GetIsHTCDevice();
@@ -497,7 +489,7 @@ void InputBridge::SetTrackingOriginMode(TrackingOriginModeFlags mode) {
 
 Routine InputBridge::SetTrackingOriginModeRoutine(TrackingOriginModeFlags mode) {
     co_await NextFrame();
-    if (state_.trackingOriginApplied || mode == TrackingOriginModeFlags::Unknown) co_return;
+    if (state_->trackingOriginApplied || mode == TrackingOriginModeFlags::Unknown) co_return;
     std::vector<XRInputSubsystem> subsystems;
     SubsystemManager::GetInputSubsystems(subsystems);
     if (subsystems.empty()) {
@@ -516,7 +508,7 @@ Routine InputBridge::SetTrackingOriginModeRoutine(TrackingOriginModeFlags mode) 
         }
         if (waits >= kMaxOriginWaits) continue;
         if (subsystem.TrySetTrackingOriginMode(mode))
-            state_.trackingOriginApplied = true;
+            state_->trackingOriginApplied = true;
         else
             Debug::LogWarning("Failed to set TrackingOriginMode to " + ToString(mode));
     }

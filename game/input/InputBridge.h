@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Fresh.h"
 #include "engine/input/InputAction.h"
 #include "engine/xr/InputDevice.h"
 #include "game/input/InputTypes.h"
@@ -91,12 +92,12 @@ public:
 
     // Detection results (written by device detection only).
     float DownThreshold() const { return downThreshold_; }
-    SdkKind LoadedSDK() const { return state_.loadedSDK; }
-    bool IsOculusDevice() const { return state_.isOculusDevice; }
-    bool IsOculusQuest() const { return state_.isOculusQuest; }
-    bool IsHTCDevice() const { return state_.isHTCDevice; }
-    bool IsPicoDevice() const { return state_.isPicoDevice; }
-    bool IsValveIndexController() const { return state_.isValveIndexController; }
+    SdkKind LoadedSDK() const { return state_->loadedSDK; }
+    bool IsOculusDevice() const { return state_->isOculusDevice; }
+    bool IsOculusQuest() const { return state_->isOculusQuest; }
+    bool IsHTCDevice() const { return state_->isHTCDevice; }
+    bool IsPicoDevice() const { return state_->isPicoDevice; }
+    bool IsValveIndexController() const { return state_->isValveIndexController; }
 
     // Overridable operations.
     virtual bool GetIsValveIndexController() const;
@@ -167,10 +168,6 @@ private:
     };
     // Run-time state: a copy of the component starts with none of it.
     struct RunState {
-        RunState() = default;
-        RunState(const RunState&) {}
-        RunState& operator=(const RunState&) = delete;
-
         SdkKind loadedSDK = SdkKind::Unknown;
         bool isOculusDevice = false;
         bool isOculusQuest = false;
@@ -195,7 +192,7 @@ private:
     void CheckPhysicsStep();
     // A second bridge removes itself and must then stay out of everything. A bridge destroyed by
     // others is no second one: it keeps working until the end of the frame.
-    bool Removed() const { return state_.removed; }
+    bool Removed() const { return state_->removed; }
 
     void ReadStickClicks();
     void ReadAxes();
@@ -206,10 +203,9 @@ private:
     void ReadActionButtons();
     void ReleaseBridgeActions();
 
-    static inline engine::Ref<InputBridge> instance_;
     static inline std::vector<engine::InputDevice> deviceList;
     float downThreshold_ = 0.2f;
-    RunState state_;
+    engine::Fresh<RunState> state_;
 };
 
 }  // namespace Tarn

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/math/Math.h"
 
 using namespace engine;
@@ -11,23 +12,14 @@ namespace Tarn {
 TARN_REGISTER_COMPONENT(VRUtils);
 
 VRUtils* VRUtils::Instance() {
-    if (instance_) return instance_.Get();
-    if (VRUtils* found = FindObjectOfType<VRUtils>()) {
-        instance_ = found;
-        return found;
-    }
-    GameObject* holder = GameObject::Create("VRUtils");
-    VRUtils* made = holder->AddComponent<VRUtils>();
-    instance_ = made;
-    return made;
+    return SceneSingleton<VRUtils>::FindOrCreate("VRUtils");
 }
 
 void VRUtils::Awake() {
-    if (instance_ && instance_.Get() != this) {
+    if (!SceneSingleton<VRUtils>::Claim(*this, SingletonRule::FirstStays)) {
         Destroy(this);
         return;
     }
-    instance_ = this;
     if (DebugFont.empty()) Debug::Log("DebugFont not specified for VRUTils component.", this);
 }
 

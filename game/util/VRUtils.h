@@ -49,7 +49,6 @@ private:
     engine::Text* NewestLine() const;
     void AddLine(const std::string& message, engine::Color color);
 
-    static inline engine::Ref<VRUtils> instance_;
     float lineLimit_ = 10;
     int repeatCount_ = 0;
 };

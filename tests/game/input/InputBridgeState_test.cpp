@@ -391,6 +391,25 @@ TEST_F(InputBridgeInstanceTest, ASecondBridgeRemovesItselfAndTheFirstStaysInChar
     InputBridge::OnInputsUpdated.Remove(token);
 }
 
+// A copy inherits settings, never run-time state: the copy of a bridge that removed itself is no
+// second bridge once the first has gone.
+TEST_F(InputBridgeInstanceTest, ACopyOfARemovedBridgeStartsFresh) {
+    MakeRig();
+    InputBridge* first = MakeBridge();
+    GameObject* other = Make("Other");
+    InputBridge* second = other->AddComponent<InputBridge>();
+    second->ThumbstickDeadzoneX = 0.25f;
+    DestroyImmediate(&first->gameObject());
+    InputBridge* copy = Instantiate(*second, Vector3(0.0f), Quat::Identity());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(InputBridge::Instance(), copy);
+    EXPECT_FLOAT_EQ(copy->ThumbstickDeadzoneX, 0.25f);
+    Set(rig.right, U::trigger, 0.6f);
+    Step(2);
+    EXPECT_FLOAT_EQ(copy->RightTrigger, 0.6f);
+    EXPECT_EQ(InputSystem::EnabledActionCount(), 22);
+}
+
 TEST_F(InputBridgeInstanceTest, ADestroyedBridgeWorksUntilTheEndOfTheFrame) {
     MakeRig();
     InputBridge* bridge = MakeBridge();
