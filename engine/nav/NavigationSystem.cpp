@@ -68,9 +68,15 @@ Vector3 PlacementExtents(const NavMeshAgent& agent) {
     return Vector3(across, std::max(1.0f, Size(agent.height)), across);
 }
 
-float PolylineLength(const std::vector<Vector3>& points) {
+// From `from` through `count` corners of a Detour float list.
+float PolylineLength(const Vector3& from, const float* corners, int count) {
     float length = 0.0f;
-    for (size_t i = 1; i < points.size(); ++i) length += Vec3::Distance(points[i - 1], points[i]);
+    Vector3 at = from;
+    for (int i = 0; i < count; ++i) {
+        const Vector3 next = FromDt(&corners[i * 3]);
+        length += Vec3::Distance(at, next);
+        at = next;
+    }
     return length;
 }
 
@@ -83,7 +89,9 @@ void NavigationSystem::CrowdDeleter::operator()(dtCrowd* c) const {
     dtFreeCrowd(c);
 }
 
-NavigationSystem::NavigationSystem(World&) {}
+// Queries run every frame (chasers read their remaining distance, look along the floor): they work in
+// buffers made once.
+NavigationSystem::NavigationSystem(World&) : polyScratch_(kMaxPathPolys), cornerScratch_(kMaxCorners * 3) {}
 
 NavigationSystem::~NavigationSystem() {
     for (NavMeshAgent* a : agents_) a->state_.value.crowdIndex = -1;
@@ -191,17 +199,21 @@ bool NavigationSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, fl
     return true;
 }
 
-std::vector<Vector3> NavigationSystem::StraightPath(const Vector3& from, const Vector3& to,
-                                                    const dtPolyRef* polys, int count) const {
-    std::vector<float> verts(kMaxCorners * 3);
+int NavigationSystem::StraightCorners(const Vector3& from, const Vector3& to, const dtPolyRef* polys,
+                                      int count) const {
     int n = 0;
     float s[3], e[3];
     ToDt(from, s);
     ToDt(to, e);
-    query_->findStraightPath(s, e, polys, count, verts.data(), nullptr, nullptr, &n, kMaxCorners, 0);
-    std::vector<Vector3> corners;
-    for (int i = 0; i < n; ++i) corners.push_back(FromDt(&verts[i * 3]));
-    return corners;
+    query_->findStraightPath(s, e, polys, count, cornerScratch_.data(), nullptr, nullptr, &n, kMaxCorners, 0);
+    return n;
+}
+
+void NavigationSystem::StraightPath(const Vector3& from, const Vector3& to, const dtPolyRef* polys, int count,
+                                    std::vector<Vector3>& corners) const {
+    const int n = StraightCorners(from, to, polys, count);
+    corners.clear();
+    for (int i = 0; i < n; ++i) corners.push_back(FromDt(&cornerScratch_[static_cast<size_t>(i) * 3]));
 }
 
 bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, int areaMask,
@@ -213,13 +225,12 @@ bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, int
         !FindNearest(to, kQueryExtents, areaMask, endRef, end))
         return false;
     const dtQueryFilter filter = MakeFilter(areaMask);
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    dtPolyRef* polys = polyScratch_.data();
     int count = 0;
     float s[3], e[3];
     ToDt(start, s);
     ToDt(end, e);
-    const dtStatus status =
-        query_->findPath(startRef, endRef, s, e, &filter, polys.data(), &count, kMaxPathPolys);
+    const dtStatus status = query_->findPath(startRef, endRef, s, e, &filter, polys, &count, kMaxPathPolys);
     if (dtStatusFailed(status) || count == 0) return false;
     const bool partial = polys[count - 1] != endRef || dtStatusDetail(status, DT_PARTIAL_RESULT);
     if (partial) {
@@ -227,7 +238,7 @@ bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, int
         if (dtStatusSucceed(query_->closestPointOnPoly(polys[count - 1], e, closest, nullptr)))
             end = FromDt(closest);
     }
-    path.corners = StraightPath(start, end, polys.data(), count);
+    StraightPath(start, end, polys, count, path.corners);
     if (path.corners.empty()) return false;
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
@@ -246,9 +257,9 @@ bool NavigationSystem::Raycast(const Vector3& from, const Vector3& to, NavMeshHi
     float s[3], e[3], normal[3] = {0, 0, 0}, t = 0.0f;
     ToDt(start, s);
     ToDt(Vector3(to.x, start.y, to.z), e);
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    dtPolyRef* polys = polyScratch_.data();
     int count = 0;
-    query_->raycast(startRef, s, e, &filter, &t, normal, polys.data(), &count, kMaxPathPolys);
+    query_->raycast(startRef, s, e, &filter, &t, normal, polys, &count, kMaxPathPolys);
     const bool blocked = t != FLT_MAX;
     Vector3 end = blocked ? start + (FromDt(e) - start) * t : FromDt(e);
     float y = end.y;
@@ -421,7 +432,10 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const {
     if (!ag) return Mathf::Infinity;
     if (!agent.state_.value.hasDestination) return 0.0f;
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return Mathf::Infinity;
-    return PolylineLength(AgentPath(agent).corners);
+    const Vector3 from = FromDt(ag->npos);
+    const int n = StraightCorners(from, FromDt(ag->corridor.getTarget()), ag->corridor.getPath(),
+                                  ag->corridor.getPathCount());
+    return PolylineLength(from, cornerScratch_.data(), n);
 }
 
 NavMeshPath NavigationSystem::AgentPath(const NavMeshAgent& agent) const {
@@ -429,8 +443,8 @@ NavMeshPath NavigationSystem::AgentPath(const NavMeshAgent& agent) const {
     const dtCrowdAgent* ag = CrowdAgent(agent);
     if (!ag || !agent.state_.value.hasDestination || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
         return path;
-    path.corners = StraightPath(FromDt(ag->npos), FromDt(ag->corridor.getTarget()), ag->corridor.getPath(),
-                                ag->corridor.getPathCount());
+    StraightPath(FromDt(ag->npos), FromDt(ag->corridor.getTarget()), ag->corridor.getPath(),
+                 ag->corridor.getPathCount(), path.corners);
     path.status = ag->partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return path;
 }
@@ -502,10 +516,10 @@ void NavigationSystem::CheckArrival(NavMeshAgent& agent) {
     if (!st.hasDestination || st.arrived || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
     // The crowd keeps the next few corners; only when the last is the end is their sum the whole way.
     if (ag->ncorners > 0 && !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return;
-    std::vector<Vector3> points{FromDt(ag->npos)};
-    for (int i = 0; i < ag->ncorners; ++i) points.push_back(FromDt(&ag->cornerVerts[i * 3]));
-    if (ag->ncorners == 0) points.push_back(FromDt(ag->corridor.getTarget()));
-    st.arrived = PolylineLength(points) <= std::max(NonNegative(agent.stoppingDistance), kArriveEpsilon);
+    const Vector3 at = FromDt(ag->npos);
+    const float left = ag->ncorners > 0 ? PolylineLength(at, ag->cornerVerts, ag->ncorners)
+                                        : Vec3::Distance(at, FromDt(ag->corridor.getTarget()));
+    st.arrived = left <= std::max(NonNegative(agent.stoppingDistance), kArriveEpsilon);
 }
 
 void NavigationSystem::WriteTransform(NavMeshAgent& agent, float dt) {

@@ -70,8 +70,10 @@ private:
     void CheckArrival(NavMeshAgent& agent);
     void WriteTransform(NavMeshAgent& agent, float dt);
     Vector3 SurfacePointOf(const NavMeshAgent& agent) const;
-    std::vector<Vector3> StraightPath(const Vector3& from, const Vector3& to, const dtPolyRef* polys,
-                                      int count) const;
+    // Corners into cornerScratch_; their count.
+    int StraightCorners(const Vector3& from, const Vector3& to, const dtPolyRef* polys, int count) const;
+    void StraightPath(const Vector3& from, const Vector3& to, const dtPolyRef* polys, int count,
+                      std::vector<Vector3>& corners) const;
 
     nav::DetourMeshPtr mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
@@ -80,6 +82,8 @@ private:
     std::map<int, int> filterSlots_;  // area mask -> crowd filter index
     NavMeshBuildSettings settings_;
     std::vector<NavMeshAgent*> agents_;  // enabled agents, on the mesh or waiting for one
+    mutable std::vector<dtPolyRef> polyScratch_;
+    mutable std::vector<float> cornerScratch_;
 };
 
 }  // namespace engine
