@@ -29,7 +29,12 @@ const Vector3 kDestinationExtents{5.0f, 5.0f, 5.0f};
 constexpr float kArriveEpsilon = 0.05f;
 // A destination this close to the current one slides the path end instead of planning again.
 constexpr float kRetargetSlide = 1.0f;
+// The path's end may lag this part of the remaining way behind a moving destination.
+constexpr float kRetargetFraction = 0.05f;
 constexpr float kMaxSampleDistance = 1.0e5f;
+constexpr unsigned char kAvoidanceDivisions = 5;
+constexpr unsigned char kAvoidanceRings = 2;
+constexpr unsigned char kAvoidanceDepth = 1;
 const char* const kPlacementFailed = "Failed to create agent because it is not close enough to the NavMesh";
 
 bool Finite(const Vector3& v) {
@@ -91,7 +96,8 @@ void NavigationSystem::CrowdDeleter::operator()(dtCrowd* c) const {
 
 // Queries run every frame (chasers read their remaining distance, look along the floor): they work in
 // buffers made once.
-NavigationSystem::NavigationSystem(World&) : polyScratch_(kMaxPathPolys), cornerScratch_(kMaxCorners * 3) {}
+NavigationSystem::NavigationSystem(World& world)
+    : world_(world), polyScratch_(kMaxPathPolys), cornerScratch_(kMaxCorners * 3) {}
 
 NavigationSystem::~NavigationSystem() {
     for (NavMeshAgent* a : agents_) a->state_.value.crowdIndex = -1;
@@ -121,6 +127,7 @@ bool NavigationSystem::Build(const NavMeshBuildSettings& settings,
     crowd_.reset();
     query_ = std::move(query);
     mesh_ = std::move(mesh);
+    destinationCount_ = 0;
     settings_ = settings;
     ReplaceAll(points);
     return true;
@@ -131,6 +138,7 @@ void NavigationSystem::Clear() {
     crowd_.reset();
     query_.reset();
     mesh_.reset();
+    destinationCount_ = 0;
 }
 
 void NavigationSystem::MakeCrowd(int capacity) {
@@ -143,6 +151,14 @@ void NavigationSystem::MakeCrowd(int capacity) {
         return;
     }
     filterSlots_[nav::AreaFlags(NavMesh::AllAreas)] = 0;
+    // Every agent avoids with the first parameter set. The library's default refines its velocity
+    // samples five times over (75 samples per agent and frame), most of the cost of a crowd; for tens of
+    // agents one pass over a pattern of 11 still steers them around each other and the walls.
+    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = kAvoidanceDivisions;
+    avoidance.adaptiveRings = kAvoidanceRings;
+    avoidance.adaptiveDepth = kAvoidanceDepth;
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
 }
 
 // Puts every agent into a fresh crowd at the given surface points, keeping velocities and destinations.
@@ -382,20 +398,54 @@ bool NavigationSystem::RequestTarget(NavMeshAgent& agent) {
     dtPolyRef ref = 0;
     Vector3 point;
     if (!FindNearest(st.destination, kQueryExtents, agent.areaMask, ref, point)) return false;
+    st.destinationRef = ref;
     float p[3];
     ToDt(point, p);
     return crowd_->requestMoveTarget(st.crowdIndex, ref, p);
 }
 
-bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vector3& target) {
-    auto& st = agent.state_.value;
-    dtPolyRef ref = 0;
-    Vector3 point;
-    if (!FindNearest(target, kDestinationExtents, agent.areaMask, ref, point)) return false;
-    dtCrowdAgent* ag = crowd_->getEditableAgent(st.crowdIndex);
+// Many agents chase one target: its nearest polygon is looked up once per frame and mesh.
+bool NavigationSystem::FindDestination(const Vector3& target, int areaMask, dtPolyRef& ref, Vector3& point) {
+    const int frame = world_.Clock().frameCount;
+    if (frame != destinationFrame_) {
+        destinationFrame_ = frame;
+        destinationCount_ = 0;
+    }
+    for (int i = 0; i < destinationCount_; ++i) {
+        const DestinationLookup& d = destinations_[static_cast<size_t>(i)];
+        if (d.target == target && d.areaMask == areaMask) {
+            ref = d.ref;
+            point = d.point;
+            return d.found;
+        }
+    }
+    const bool found = FindNearest(target, kDestinationExtents, areaMask, ref, point);
+    DestinationLookup& slot = destinations_[static_cast<size_t>(destinationCount_ % kDestinationLookups)];
+    slot = {target, areaMask, found ? ref : 0, found ? point : Vector3(0.0f), found};
+    destinationCount_ = std::min(destinationCount_ + 1, kDestinationLookups);
+    return found;
+}
+
+// How far the crowd's target may lag behind the destination before the path follows it: a small part
+// of the way still to go, so far agents skip the work while near ones stay exact.
+float NavigationSystem::RetargetTolerance(const dtCrowdAgent& ag, const Vector3& destination) {
+    const Vector3 to = destination - FromDt(ag.npos);
+    return std::max(kArriveEpsilon, kRetargetFraction * std::sqrt(to.x * to.x + to.z * to.z));
+}
+
+bool NavigationSystem::TargetNear(const dtCrowdAgent& ag, const Vector3& destination) {
+    const bool following = ag.targetState == DT_CROWDAGENT_TARGET_VALID ||
+                           ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    return following && !ag.partial &&
+           Vec3::Distance(FromDt(ag.targetPos), destination) <= RetargetTolerance(ag, destination);
+}
+
+bool NavigationSystem::MoveTarget(NavMeshAgent& agent, dtPolyRef ref, const Vector3& point) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.state_.value.crowdIndex);
     float p[3];
     ToDt(point, p);
-    bool slid = false;
     // A chased target moves a little every frame: slide the path's end along the surface instead of
     // queueing a new search, and plan again only when something is in the way.
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
@@ -404,14 +454,34 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vector3& target
         if (dtVdistSqr(ag->corridor.getTarget(), p) < 1e-4f && ag->corridor.getLastPoly() == ref) {
             ag->targetRef = ref;
             dtVcopy(ag->targetPos, p);
-            slid = true;
+            return true;
         }
     }
-    if (!slid && !crowd_->requestMoveTarget(st.crowdIndex, ref, p)) return false;
+    return crowd_->requestMoveTarget(agent.state_.value.crowdIndex, ref, p);
+}
+
+bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vector3& target) {
+    auto& st = agent.state_.value;
+    dtPolyRef ref = 0;
+    Vector3 point;
+    if (!FindDestination(target, agent.areaMask, ref, point)) return false;
+    const dtCrowdAgent* ag = crowd_->getAgent(st.crowdIndex);
+    if (!(st.hasDestination && TargetNear(*ag, point)) && !MoveTarget(agent, ref, point)) return false;
     st.destination = point;
+    st.destinationRef = ref;
     st.hasDestination = true;
     st.arrived = false;
     return true;
+}
+
+// The destination moved on within the tolerance, or the agent came close enough that the lag matters.
+void NavigationSystem::FollowDestination(NavMeshAgent& agent) {
+    const auto& st = agent.state_.value;
+    const dtCrowdAgent* ag = crowd_->getAgent(st.crowdIndex);
+    if (!st.hasDestination || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+        TargetNear(*ag, st.destination))
+        return;
+    MoveTarget(agent, static_cast<dtPolyRef>(st.destinationRef), st.destination);
 }
 
 void NavigationSystem::ResetPath(NavMeshAgent& agent) {
@@ -466,6 +536,7 @@ void NavigationSystem::NavigationUpdate(float dt) {
     for (NavMeshAgent* a : agents_) {
         if (!a->isOnNavMesh()) continue;
         FollowTransform(*a);
+        FollowDestination(*a);
         SyncParams(*a);
     }
     crowd_->update(dt, nullptr);
@@ -485,7 +556,9 @@ void NavigationSystem::SyncParams(NavMeshAgent& agent) {
     p.maxAcceleration = NonNegative(agent.acceleration);
     // A stopped or arrived agent keeps its path but brakes at its acceleration.
     p.maxSpeed = st.stopped || st.arrived ? 0.0f : NonNegative(agent.speed);
-    p.collisionQueryRange = p.radius * 12.0f;
+    // Neighbours and walls within eight radii (4 m for a person) are more than a second ahead at a run;
+    // a wider net only adds agents that the avoidance weighs at nothing.
+    p.collisionQueryRange = p.radius * 8.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.queryFilterType = static_cast<unsigned char>(FilterSlot(agent.areaMask));
     const dtCrowdAgentParams& q = ag->params;
