@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/ChaseArena.h"
 
 namespace {
 
@@ -17,35 +19,24 @@ NavMeshBuildSource BoxAt(const Vector3& centre, const Vector3& size) {
     return NavMeshBuildSource::Box(Mat4::TRS(centre, Quat::Identity(), Vec3::One), size);
 }
 
-// A 40 x 40 arena with four pillars; agents start on a ring and chase a target circling the middle.
 void BM_AgentsChaseMovingTarget(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
     auto world = std::make_unique<World>();
-    const std::vector<NavMeshBuildSource> sources{
-        BoxAt({0, -0.5f, 0}, {40, 1, 40}), BoxAt({8, 1.5f, 8}, {4, 3, 4}), BoxAt({-8, 1.5f, 8}, {4, 3, 4}),
-        BoxAt({8, 1.5f, -8}, {4, 3, 4}), BoxAt({-8, 1.5f, -8}, {4, 3, 4})};
-    if (!NavMesh::Build(NavMeshBuildSettings{}, sources)) {
+    tarn::test::ChaseArena arena;
+    if (!arena.Build(static_cast<int>(state.range(0)))) {
         state.SkipWithError("arena did not build");
         return;
     }
-    const int count = static_cast<int>(state.range(0));
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < count; ++i) {
-        const float a = 6.2831853f * i / count;
-        GameObject* g = GameObject::Create("Agent");
-        g->transform().SetPosition(Vector3(17 * std::cos(a), 0, 17 * std::sin(a)));
-        agents.push_back(g->AddComponent<NavMeshAgent>());
-    }
     const float frame = 1.0f / 90.0f;
-    float t = 0;
+    tarn::test::AllocationCounter allocations;
     for (auto _ : state) {
-        t += frame;
-        const Vector3 target(12 * std::cos(t * 0.5f), 0, 12 * std::sin(t * 0.5f));
-        for (NavMeshAgent* agent : agents) agent->SetDestination(target);
+        arena.Frame(frame);
         world->Step(frame);
     }
-    state.SetItemsProcessed(state.iterations() * count);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["frames"] = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.Allocations()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AgentsChaseMovingTarget)->Arg(50)->Unit(benchmark::kMicrosecond);
 

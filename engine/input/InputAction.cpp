@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/xr/InputDevice.h"
+#include "engine/xr/XRSystem.h"
 
 namespace engine {
 
@@ -231,9 +232,8 @@ InputDevice DeviceFor(const InputBindingPath& p) {
         if (p.hand == H::Left) wanted = C::Left | C::HandTracking;
         if (p.hand == H::Right) wanted = C::Right | C::HandTracking;
     }
-    std::vector<InputDevice> found;
-    InputDevices::GetDevicesWithCharacteristics(wanted, found);
-    return found.empty() ? InputDevice() : found.front();
+    const XRSystem* xr = XRSystem::Find();
+    return xr ? xr->FirstConnected(wanted) : InputDevice();
 }
 
 Reading ReadXR(const InputBindingPath& p) {

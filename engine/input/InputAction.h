@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -36,7 +37,7 @@ struct InputBindingPath {
 };
 
 struct InputActionContext {
-    std::string actionName;
+    std::string_view actionName;  // the action's own name: copy it to keep it past the callback
     InputActionPhase phase = InputActionPhase::Waiting;
     float value = 0;  // magnitude of the control
     Vector2 vector{0.0f};

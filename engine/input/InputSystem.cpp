@@ -28,9 +28,21 @@ void InputSystem::Press(Button& b, bool down) {
 void InputSystem::InputUpdate() {
     PlayFrame();
     CommitDesktop();
-    // Callbacks may enable or disable actions; those changes count from the next update.
-    const std::vector<std::shared_ptr<InputActionState>> snapshot = actions_;
-    for (const auto& a : snapshot) InputAction::Sample(*a, world_.Clock().time);
+    // Callbacks may enable or disable actions; those changes count from the next update: actions enabled
+    // meanwhile wait past the end of this walk, and removals wait until it is over, so every state
+    // walked stays owned by the list.
+    sampling_ = true;
+    const size_t count = actions_.size();
+    for (size_t i = 0; i < count; ++i) InputAction::Sample(*actions_[i], world_.Clock().time);
+    sampling_ = false;
+    for (const InputActionState* removed : removedWhileSampling_) EraseFirst(removed);
+    removedWhileSampling_.clear();
+}
+
+void InputSystem::EraseFirst(const InputActionState* action) {
+    const auto found =
+        std::find_if(actions_.begin(), actions_.end(), [action](const auto& a) { return a.get() == action; });
+    if (found != actions_.end()) actions_.erase(found);
 }
 
 void InputSystem::CommitDesktop() {
@@ -51,7 +63,10 @@ void InputSystem::Register(const std::shared_ptr<InputActionState>& action) {
 }
 
 void InputSystem::Unregister(const InputActionState* action) {
-    std::erase_if(actions_, [action](const auto& a) { return a.get() == action; });
+    if (sampling_)
+        removedWhileSampling_.push_back(action);
+    else
+        EraseFirst(action);
 }
 
 void InputSystem::Play(const RecordedInput& input) {

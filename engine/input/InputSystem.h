@@ -53,11 +53,14 @@ public:
 private:
     void CommitDesktop();
     void PlayFrame();
+    void EraseFirst(const InputActionState* action);
 
     World& world_;
     std::array<Button, static_cast<size_t>(KeyCode::Count)> keys_{};
     std::array<Button, 3> mouseButtons_{};
     std::vector<std::shared_ptr<InputActionState>> actions_;
+    bool sampling_ = false;
+    std::vector<const InputActionState*> removedWhileSampling_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     RecordedInput recording_;

@@ -54,6 +54,7 @@ private:
     struct State {
         int crowdIndex = -1;
         Vector3 destination{0.0f};
+        uint64_t destinationRef = 0;  // its polygon on the current mesh
         bool hasDestination = false;
         bool stopped = false;
         bool arrived = false;

@@ -29,7 +29,12 @@ const Vector3 kDestinationExtents{5.0f, 5.0f, 5.0f};
 constexpr float kArriveEpsilon = 0.05f;
 // A destination this close to the current one slides the path end instead of planning again.
 constexpr float kRetargetSlide = 1.0f;
+// The path's end may lag this part of the remaining way behind a moving destination.
+constexpr float kRetargetFraction = 0.05f;
 constexpr float kMaxSampleDistance = 1.0e5f;
+constexpr unsigned char kAvoidanceDivisions = 5;
+constexpr unsigned char kAvoidanceRings = 2;
+constexpr unsigned char kAvoidanceDepth = 1;
 const char* const kPlacementFailed = "Failed to create agent because it is not close enough to the NavMesh";
 
 bool Finite(const Vector3& v) {
@@ -68,9 +73,15 @@ Vector3 PlacementExtents(const NavMeshAgent& agent) {
     return Vector3(across, std::max(1.0f, Size(agent.height)), across);
 }
 
-float PolylineLength(const std::vector<Vector3>& points) {
+// From `from` through `count` corners of a Detour float list.
+float PolylineLength(const Vector3& from, const float* corners, int count) {
     float length = 0.0f;
-    for (size_t i = 1; i < points.size(); ++i) length += Vec3::Distance(points[i - 1], points[i]);
+    Vector3 at = from;
+    for (int i = 0; i < count; ++i) {
+        const Vector3 next = FromDt(&corners[i * 3]);
+        length += Vec3::Distance(at, next);
+        at = next;
+    }
     return length;
 }
 
@@ -83,7 +94,10 @@ void NavigationSystem::CrowdDeleter::operator()(dtCrowd* c) const {
     dtFreeCrowd(c);
 }
 
-NavigationSystem::NavigationSystem(World&) {}
+// Queries run every frame (chasers read their remaining distance, look along the floor): they work in
+// buffers made once.
+NavigationSystem::NavigationSystem(World& world)
+    : world_(world), polyScratch_(kMaxPathPolys), cornerScratch_(kMaxCorners * 3) {}
 
 NavigationSystem::~NavigationSystem() {
     for (NavMeshAgent* a : agents_) a->state_.value.crowdIndex = -1;
@@ -113,6 +127,7 @@ bool NavigationSystem::Build(const NavMeshBuildSettings& settings,
     crowd_.reset();
     query_ = std::move(query);
     mesh_ = std::move(mesh);
+    destinationCount_ = 0;
     settings_ = settings;
     ReplaceAll(points);
     return true;
@@ -123,6 +138,7 @@ void NavigationSystem::Clear() {
     crowd_.reset();
     query_.reset();
     mesh_.reset();
+    destinationCount_ = 0;
 }
 
 void NavigationSystem::MakeCrowd(int capacity) {
@@ -135,6 +151,14 @@ void NavigationSystem::MakeCrowd(int capacity) {
         return;
     }
     filterSlots_[nav::AreaFlags(NavMesh::AllAreas)] = 0;
+    // Every agent avoids with the first parameter set. The library's default refines its velocity
+    // samples five times over (75 samples per agent and frame), most of the cost of a crowd; for tens of
+    // agents one pass over a pattern of 11 still steers them around each other and the walls.
+    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = kAvoidanceDivisions;
+    avoidance.adaptiveRings = kAvoidanceRings;
+    avoidance.adaptiveDepth = kAvoidanceDepth;
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
 }
 
 // Puts every agent into a fresh crowd at the given surface points, keeping velocities and destinations.
@@ -191,17 +215,21 @@ bool NavigationSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, fl
     return true;
 }
 
-std::vector<Vector3> NavigationSystem::StraightPath(const Vector3& from, const Vector3& to,
-                                                    const dtPolyRef* polys, int count) const {
-    std::vector<float> verts(kMaxCorners * 3);
+int NavigationSystem::StraightCorners(const Vector3& from, const Vector3& to, const dtPolyRef* polys,
+                                      int count) const {
     int n = 0;
     float s[3], e[3];
     ToDt(from, s);
     ToDt(to, e);
-    query_->findStraightPath(s, e, polys, count, verts.data(), nullptr, nullptr, &n, kMaxCorners, 0);
-    std::vector<Vector3> corners;
-    for (int i = 0; i < n; ++i) corners.push_back(FromDt(&verts[i * 3]));
-    return corners;
+    query_->findStraightPath(s, e, polys, count, cornerScratch_.data(), nullptr, nullptr, &n, kMaxCorners, 0);
+    return n;
+}
+
+void NavigationSystem::StraightPath(const Vector3& from, const Vector3& to, const dtPolyRef* polys, int count,
+                                    std::vector<Vector3>& corners) const {
+    const int n = StraightCorners(from, to, polys, count);
+    corners.clear();
+    for (int i = 0; i < n; ++i) corners.push_back(FromDt(&cornerScratch_[static_cast<size_t>(i) * 3]));
 }
 
 bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, int areaMask,
@@ -213,13 +241,12 @@ bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, int
         !FindNearest(to, kQueryExtents, areaMask, endRef, end))
         return false;
     const dtQueryFilter filter = MakeFilter(areaMask);
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    dtPolyRef* polys = polyScratch_.data();
     int count = 0;
     float s[3], e[3];
     ToDt(start, s);
     ToDt(end, e);
-    const dtStatus status =
-        query_->findPath(startRef, endRef, s, e, &filter, polys.data(), &count, kMaxPathPolys);
+    const dtStatus status = query_->findPath(startRef, endRef, s, e, &filter, polys, &count, kMaxPathPolys);
     if (dtStatusFailed(status) || count == 0) return false;
     const bool partial = polys[count - 1] != endRef || dtStatusDetail(status, DT_PARTIAL_RESULT);
     if (partial) {
@@ -227,7 +254,7 @@ bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, int
         if (dtStatusSucceed(query_->closestPointOnPoly(polys[count - 1], e, closest, nullptr)))
             end = FromDt(closest);
     }
-    path.corners = StraightPath(start, end, polys.data(), count);
+    StraightPath(start, end, polys, count, path.corners);
     if (path.corners.empty()) return false;
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
@@ -246,9 +273,9 @@ bool NavigationSystem::Raycast(const Vector3& from, const Vector3& to, NavMeshHi
     float s[3], e[3], normal[3] = {0, 0, 0}, t = 0.0f;
     ToDt(start, s);
     ToDt(Vector3(to.x, start.y, to.z), e);
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    dtPolyRef* polys = polyScratch_.data();
     int count = 0;
-    query_->raycast(startRef, s, e, &filter, &t, normal, polys.data(), &count, kMaxPathPolys);
+    query_->raycast(startRef, s, e, &filter, &t, normal, polys, &count, kMaxPathPolys);
     const bool blocked = t != FLT_MAX;
     Vector3 end = blocked ? start + (FromDt(e) - start) * t : FromDt(e);
     float y = end.y;
@@ -371,20 +398,54 @@ bool NavigationSystem::RequestTarget(NavMeshAgent& agent) {
     dtPolyRef ref = 0;
     Vector3 point;
     if (!FindNearest(st.destination, kQueryExtents, agent.areaMask, ref, point)) return false;
+    st.destinationRef = ref;
     float p[3];
     ToDt(point, p);
     return crowd_->requestMoveTarget(st.crowdIndex, ref, p);
 }
 
-bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vector3& target) {
-    auto& st = agent.state_.value;
-    dtPolyRef ref = 0;
-    Vector3 point;
-    if (!FindNearest(target, kDestinationExtents, agent.areaMask, ref, point)) return false;
-    dtCrowdAgent* ag = crowd_->getEditableAgent(st.crowdIndex);
+// Many agents chase one target: its nearest polygon is looked up once per frame and mesh.
+bool NavigationSystem::FindDestination(const Vector3& target, int areaMask, dtPolyRef& ref, Vector3& point) {
+    const int frame = world_.Clock().frameCount;
+    if (frame != destinationFrame_) {
+        destinationFrame_ = frame;
+        destinationCount_ = 0;
+    }
+    for (int i = 0; i < destinationCount_; ++i) {
+        const DestinationLookup& d = destinations_[static_cast<size_t>(i)];
+        if (d.target == target && d.areaMask == areaMask) {
+            ref = d.ref;
+            point = d.point;
+            return d.found;
+        }
+    }
+    const bool found = FindNearest(target, kDestinationExtents, areaMask, ref, point);
+    DestinationLookup& slot = destinations_[static_cast<size_t>(destinationCount_ % kDestinationLookups)];
+    slot = {target, areaMask, found ? ref : 0, found ? point : Vector3(0.0f), found};
+    destinationCount_ = std::min(destinationCount_ + 1, kDestinationLookups);
+    return found;
+}
+
+// How far the crowd's target may lag behind the destination before the path follows it: a small part
+// of the way still to go, so far agents skip the work while near ones stay exact.
+float NavigationSystem::RetargetTolerance(const dtCrowdAgent& ag, const Vector3& destination) {
+    const Vector3 to = destination - FromDt(ag.npos);
+    return std::max(kArriveEpsilon, kRetargetFraction * std::sqrt(to.x * to.x + to.z * to.z));
+}
+
+bool NavigationSystem::TargetNear(const dtCrowdAgent& ag, const Vector3& destination) {
+    const bool following = ag.targetState == DT_CROWDAGENT_TARGET_VALID ||
+                           ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    return following && !ag.partial &&
+           Vec3::Distance(FromDt(ag.targetPos), destination) <= RetargetTolerance(ag, destination);
+}
+
+bool NavigationSystem::MoveTarget(NavMeshAgent& agent, dtPolyRef ref, const Vector3& point) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.state_.value.crowdIndex);
     float p[3];
     ToDt(point, p);
-    bool slid = false;
     // A chased target moves a little every frame: slide the path's end along the surface instead of
     // queueing a new search, and plan again only when something is in the way.
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
@@ -393,14 +454,34 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vector3& target
         if (dtVdistSqr(ag->corridor.getTarget(), p) < 1e-4f && ag->corridor.getLastPoly() == ref) {
             ag->targetRef = ref;
             dtVcopy(ag->targetPos, p);
-            slid = true;
+            return true;
         }
     }
-    if (!slid && !crowd_->requestMoveTarget(st.crowdIndex, ref, p)) return false;
+    return crowd_->requestMoveTarget(agent.state_.value.crowdIndex, ref, p);
+}
+
+bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vector3& target) {
+    auto& st = agent.state_.value;
+    dtPolyRef ref = 0;
+    Vector3 point;
+    if (!FindDestination(target, agent.areaMask, ref, point)) return false;
+    const dtCrowdAgent* ag = crowd_->getAgent(st.crowdIndex);
+    if (!(st.hasDestination && TargetNear(*ag, point)) && !MoveTarget(agent, ref, point)) return false;
     st.destination = point;
+    st.destinationRef = ref;
     st.hasDestination = true;
     st.arrived = false;
     return true;
+}
+
+// The destination moved on within the tolerance, or the agent came close enough that the lag matters.
+void NavigationSystem::FollowDestination(NavMeshAgent& agent) {
+    const auto& st = agent.state_.value;
+    const dtCrowdAgent* ag = crowd_->getAgent(st.crowdIndex);
+    if (!st.hasDestination || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+        TargetNear(*ag, st.destination))
+        return;
+    MoveTarget(agent, static_cast<dtPolyRef>(st.destinationRef), st.destination);
 }
 
 void NavigationSystem::ResetPath(NavMeshAgent& agent) {
@@ -421,7 +502,10 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const {
     if (!ag) return Mathf::Infinity;
     if (!agent.state_.value.hasDestination) return 0.0f;
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return Mathf::Infinity;
-    return PolylineLength(AgentPath(agent).corners);
+    const Vector3 from = FromDt(ag->npos);
+    const int n = StraightCorners(from, FromDt(ag->corridor.getTarget()), ag->corridor.getPath(),
+                                  ag->corridor.getPathCount());
+    return PolylineLength(from, cornerScratch_.data(), n);
 }
 
 NavMeshPath NavigationSystem::AgentPath(const NavMeshAgent& agent) const {
@@ -429,8 +513,8 @@ NavMeshPath NavigationSystem::AgentPath(const NavMeshAgent& agent) const {
     const dtCrowdAgent* ag = CrowdAgent(agent);
     if (!ag || !agent.state_.value.hasDestination || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
         return path;
-    path.corners = StraightPath(FromDt(ag->npos), FromDt(ag->corridor.getTarget()), ag->corridor.getPath(),
-                                ag->corridor.getPathCount());
+    StraightPath(FromDt(ag->npos), FromDt(ag->corridor.getTarget()), ag->corridor.getPath(),
+                 ag->corridor.getPathCount(), path.corners);
     path.status = ag->partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return path;
 }
@@ -452,6 +536,7 @@ void NavigationSystem::NavigationUpdate(float dt) {
     for (NavMeshAgent* a : agents_) {
         if (!a->isOnNavMesh()) continue;
         FollowTransform(*a);
+        FollowDestination(*a);
         SyncParams(*a);
     }
     crowd_->update(dt, nullptr);
@@ -471,7 +556,9 @@ void NavigationSystem::SyncParams(NavMeshAgent& agent) {
     p.maxAcceleration = NonNegative(agent.acceleration);
     // A stopped or arrived agent keeps its path but brakes at its acceleration.
     p.maxSpeed = st.stopped || st.arrived ? 0.0f : NonNegative(agent.speed);
-    p.collisionQueryRange = p.radius * 12.0f;
+    // Neighbours and walls within eight radii (4 m for a person) are more than a second ahead at a run;
+    // a wider net only adds agents that the avoidance weighs at nothing.
+    p.collisionQueryRange = p.radius * 8.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.queryFilterType = static_cast<unsigned char>(FilterSlot(agent.areaMask));
     const dtCrowdAgentParams& q = ag->params;
@@ -502,10 +589,10 @@ void NavigationSystem::CheckArrival(NavMeshAgent& agent) {
     if (!st.hasDestination || st.arrived || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
     // The crowd keeps the next few corners; only when the last is the end is their sum the whole way.
     if (ag->ncorners > 0 && !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return;
-    std::vector<Vector3> points{FromDt(ag->npos)};
-    for (int i = 0; i < ag->ncorners; ++i) points.push_back(FromDt(&ag->cornerVerts[i * 3]));
-    if (ag->ncorners == 0) points.push_back(FromDt(ag->corridor.getTarget()));
-    st.arrived = PolylineLength(points) <= std::max(NonNegative(agent.stoppingDistance), kArriveEpsilon);
+    const Vector3 at = FromDt(ag->npos);
+    const float left = ag->ncorners > 0 ? PolylineLength(at, ag->cornerVerts, ag->ncorners)
+                                        : Vec3::Distance(at, FromDt(ag->corridor.getTarget()));
+    st.arrived = left <= std::max(NonNegative(agent.stoppingDistance), kArriveEpsilon);
 }
 
 void NavigationSystem::WriteTransform(NavMeshAgent& agent, float dt) {

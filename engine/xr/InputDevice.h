@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -32,7 +33,7 @@ public:
         out = *typed;
         return true;
     }
-    bool TryGetFeature(const std::string& usageName, FeatureValue& out) const;
+    bool TryGetFeature(std::string_view usageName, FeatureValue& out) const;
 
     bool TryGetHapticCapabilities(HapticCapabilities& out) const;
     // Refused (false) for an invalid device, a channel it lacks, no impulse support, or a

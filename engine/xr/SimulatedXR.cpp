@@ -192,10 +192,14 @@ void SimulatedXR::SetName(InputDevice device, const std::string& name) {
     System().RaiseConfigChanged(device.Id());
 }
 
-bool SimulatedXR::SetFeature(InputDevice device, const std::string& usageName, const FeatureValue& value) {
+bool SimulatedXR::SetFeature(InputDevice device, std::string_view usageName, const FeatureValue& value) {
     XRSystem::Device* d = System().FindDevice(device.Id());
     if (!d) return false;
-    d->features[usageName] = value;
+    // Poses and buttons are set every frame: an existing feature is written without a key copy.
+    if (auto found = d->features.find(usageName); found != d->features.end())
+        found->second = value;
+    else
+        d->features.emplace(usageName, value);
     return true;
 }
 

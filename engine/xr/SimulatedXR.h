@@ -60,7 +60,7 @@ public:
     static bool SetFeature(InputDevice device, InputFeatureUsage<T> usage, T value) {
         return SetFeature(device, usage.name, FeatureValue(value));
     }
-    static bool SetFeature(InputDevice device, const std::string& usageName, const FeatureValue& value);
+    static bool SetFeature(InputDevice device, std::string_view usageName, const FeatureValue& value);
     static bool RemoveFeature(InputDevice device, const std::string& usageName);
     static void SetPose(InputDevice device, const Vector3& position, const Quaternion& rotation);
     static void SetVelocity(InputDevice device, const Vector3& velocity, const Vector3& angularVelocity);

@@ -81,11 +81,22 @@ const XRSystem::Device* XRSystem::FindConnected(uint64_t id) const {
     return d && d->connected ? d : nullptr;
 }
 
-std::vector<InputDevice> XRSystem::Connected() const {
-    std::vector<InputDevice> out;
+void XRSystem::GetConnected(std::vector<InputDevice>& out) const {
+    out.clear();
     for (const Device& d : devices_)
         if (d.connected) out.emplace_back(d.id);
-    return out;
+}
+
+InputDevice XRSystem::FirstConnected(InputDeviceCharacteristics characteristics) const {
+    for (const Device& d : devices_)
+        if (d.connected && HasAll(d.setup.characteristics, characteristics)) return InputDevice(d.id);
+    return InputDevice();
+}
+
+InputDevice XRSystem::FirstConnectedAt(XRNode node) const {
+    for (const Device& d : devices_)
+        if (d.connected && d.node == Canonical(node)) return InputDevice(d.id);
+    return InputDevice();
 }
 
 InputDevice XRSystem::AddDevice(const SimulatedDeviceSetup& setup) {
@@ -243,7 +254,7 @@ InputDeviceCharacteristics InputDevice::Characteristics() const {
     return d ? d->setup.characteristics : InputDeviceCharacteristics::None;
 }
 
-bool InputDevice::TryGetFeature(const std::string& usageName, FeatureValue& out) const {
+bool InputDevice::TryGetFeature(std::string_view usageName, FeatureValue& out) const {
     const XRSystem* xr = XRSystem::Find();
     const XRSystem::Device* d = xr ? xr->FindConnected(id_) : nullptr;
     if (!d) return false;
@@ -272,7 +283,7 @@ void InputDevice::StopHaptics() const {
 
 void InputDevices::GetDevices(std::vector<InputDevice>& out) {
     out.clear();
-    if (const XRSystem* xr = XRSystem::Find()) out = xr->Connected();
+    if (const XRSystem* xr = XRSystem::Find()) xr->GetConnected(out);
 }
 
 void InputDevices::GetDevicesWithCharacteristics(InputDeviceCharacteristics characteristics,
@@ -288,9 +299,8 @@ void InputDevices::GetDevicesAtXRNode(XRNode node, std::vector<InputDevice>& out
 }
 
 InputDevice InputDevices::GetDeviceAtXRNode(XRNode node) {
-    std::vector<InputDevice> found;
-    GetDevicesAtXRNode(node, found);
-    return found.empty() ? InputDevice() : found.front();
+    const XRSystem* xr = XRSystem::Find();
+    return xr ? xr->FirstConnectedAt(node) : InputDevice();
 }
 
 Event<InputDevice>& InputDevices::DeviceConnected() {

@@ -50,7 +50,7 @@ public:
         uint64_t id = 0;
         SimulatedDeviceSetup setup;
         XRNode node = XRNode::GameController;
-        std::map<std::string, FeatureValue> features;
+        std::map<std::string, FeatureValue, std::less<>> features;  // looked up by name without a copy
         bool connected = false;
     };
     struct InputSub {
@@ -70,7 +70,11 @@ public:
     const Device* FindDevice(uint64_t id) const;
     Device* FindDevice(uint64_t id);
     const Device* FindConnected(uint64_t id) const;
-    std::vector<InputDevice> Connected() const;
+    // Fills `out` in place, so a caller's list that keeps its capacity costs no allocation.
+    void GetConnected(std::vector<InputDevice>& out) const;
+    // The first connected device, in connection order, with every flag of `characteristics` / at `node`.
+    InputDevice FirstConnected(InputDeviceCharacteristics characteristics) const;
+    InputDevice FirstConnectedAt(XRNode node) const;
     InputDevice AddDevice(const SimulatedDeviceSetup& setup);
     void SetConnected(uint64_t id, bool connected);
     void RaiseConfigChanged(uint64_t id);

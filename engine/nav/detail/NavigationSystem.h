@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -62,6 +63,11 @@ private:
     bool Place(NavMeshAgent& agent, const Vector3& surfacePoint, bool logFailure);
     void Teleport(NavMeshAgent& agent, dtPolyRef ref, const Vector3& point);
     bool RequestTarget(NavMeshAgent& agent);
+    bool FindDestination(const Vector3& target, int areaMask, dtPolyRef& ref, Vector3& point);
+    static float RetargetTolerance(const dtCrowdAgent& ag, const Vector3& destination);
+    static bool TargetNear(const dtCrowdAgent& ag, const Vector3& destination);
+    bool MoveTarget(NavMeshAgent& agent, dtPolyRef ref, const Vector3& point);
+    void FollowDestination(NavMeshAgent& agent);
     void MakeCrowd(int capacity);
     void ReplaceAll(const std::vector<Vector3>& surfacePoints);
     int FilterSlot(int areaMask);
@@ -70,9 +76,21 @@ private:
     void CheckArrival(NavMeshAgent& agent);
     void WriteTransform(NavMeshAgent& agent, float dt);
     Vector3 SurfacePointOf(const NavMeshAgent& agent) const;
-    std::vector<Vector3> StraightPath(const Vector3& from, const Vector3& to, const dtPolyRef* polys,
-                                      int count) const;
+    // Corners into cornerScratch_; their count.
+    int StraightCorners(const Vector3& from, const Vector3& to, const dtPolyRef* polys, int count) const;
+    void StraightPath(const Vector3& from, const Vector3& to, const dtPolyRef* polys, int count,
+                      std::vector<Vector3>& corners) const;
 
+    struct DestinationLookup {
+        Vector3 target{0.0f};
+        int areaMask = 0;
+        dtPolyRef ref = 0;
+        Vector3 point{0.0f};
+        bool found = false;
+    };
+    static constexpr int kDestinationLookups = 8;
+
+    World& world_;
     nav::DetourMeshPtr mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
@@ -80,6 +98,11 @@ private:
     std::map<int, int> filterSlots_;  // area mask -> crowd filter index
     NavMeshBuildSettings settings_;
     std::vector<NavMeshAgent*> agents_;  // enabled agents, on the mesh or waiting for one
+    mutable std::vector<dtPolyRef> polyScratch_;
+    mutable std::vector<float> cornerScratch_;
+    std::array<DestinationLookup, kDestinationLookups> destinations_{};  // this frame's, on this mesh
+    int destinationFrame_ = -1;
+    int destinationCount_ = 0;
 };
 
 }  // namespace engine

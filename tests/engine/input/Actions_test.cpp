@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "engine/core/Format.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputSystem.h"
@@ -49,6 +51,45 @@ TEST_F(ActionsTest, CallbacksFollowTheActionType) {
         }
         action.Disable();
     }
+}
+
+// The update walks its list in place: what a callback enables or disables counts from the next update,
+// and an action whose last handle a callback drops lives to the end of the walk.
+TEST_F(ActionsTest, CallbacksThatEnableOrDisableActionsTakeEffectFromTheNextUpdate) {
+    auto first = std::make_unique<InputAction>("first", T::Button, "<Keyboard>/space");
+    InputAction second("second", T::Button, "<Keyboard>/space");
+    InputAction late("late", T::Button, "<Keyboard>/space");
+    std::string out;
+    first->Performed().Add([&](const InputActionContext&) {
+        if (!first) {
+            out += "first-again ";
+            return;
+        }
+        out += "first ";
+        second.Disable();
+        late.Enable();
+        first->Disable();
+        first->Enable();  // back at the end of the list
+        first.reset();    // the list holds the last reference now
+    });
+    second.Performed().Add([&](const InputActionContext&) { out += "second "; });
+    late.Performed().Add([&](const InputActionContext&) { out += "late "; });
+    first->Enable();
+    second.Enable();
+    ASSERT_EQ(InputSystem::EnabledActionCount(), 2);
+
+    SimulatedInput::SetKey(KeyCode::Space, true);
+    Step();
+    EXPECT_EQ(out, "first ");
+    EXPECT_EQ(InputSystem::EnabledActionCount(), 2);  // the re-enabled first and late
+    EXPECT_FALSE(second.Enabled());
+
+    out.clear();
+    SimulatedInput::SetKey(KeyCode::Space, false);
+    Step();
+    SimulatedInput::SetKey(KeyCode::Space, true);
+    Step();
+    EXPECT_EQ(out, "late first-again ");  // in the order they were enabled; second is off
 }
 
 TEST_F(ActionsTest, ButtonEdgesAcrossFrames) {
