@@ -7,11 +7,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "game/body/VRBodyPart.h"
 #include "game/flow/VRFootManager.h"
 #include "game/input/TrackedDevice.h"
 #include "game/rig/PlayerGravity.h"
 #include "game/rig/TarnPlayerController.h"
+#include "game/ui/UIPointer.h"
 
 using namespace engine;
 
@@ -106,6 +108,15 @@ void AddBodyHitZones(GameObject& root, Transform& eye, const PlayerRigOptions& o
     feet->AddComponent<VRFootManager>();
 }
 
+void AddUIPointer(Transform& hand) {
+    GameObject* pointer = GameObject::Create("UIPointer", &hand);
+    auto* line = pointer->AddComponent<LineRenderer>();
+    line->startWidth = line->endWidth = 0.005f;
+    GameObject* cursor = Resources::CreateTemplate("UICursor");
+    cursor->transform().SetLocalScale(Vector3(0.01f));
+    pointer->AddComponent<UIPointer>()->cursor = cursor;
+}
+
 GameObject* BuildTree(const PlayerRigOptions& o) {
     GameObject* root = GameObject::Create("PlayerController");
     root->tag = "Player";
@@ -122,8 +133,9 @@ GameObject* BuildTree(const PlayerRigOptions& o) {
     eye->tag = "MainCamera";
     eye->AddComponent<Camera>()->nearClipPlane = 0.01f;
     AddAnchor("LeftControllerAnchor", space->transform(), o.trackDevices, TrackedDeviceKind::LeftController);
-    AddAnchor("RightControllerAnchor", space->transform(), o.trackDevices,
-              TrackedDeviceKind::RightController);
+    GameObject* right = AddAnchor("RightControllerAnchor", space->transform(), o.trackDevices,
+                                  TrackedDeviceKind::RightController);
+    if (o.uiPointer) AddUIPointer(right->transform());
 
     if (o.controllerType == MovementControllerType::Rigidbody)
         AddRigidBody(*root, o.gravity);

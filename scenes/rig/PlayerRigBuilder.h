@@ -24,6 +24,8 @@ struct PlayerRigOptions {
     // hazard sensor ("FootSensor" at the body's bottom): triggers with kinematic bodies on layer 2, so
     // that rays pass them and static or transform-moved zones still report.
     bool bodyHitZones = false;
+    // A ray pointer for world-space panels ("UIPointer" with its line and cursor) on the right controller.
+    bool uiPointer = false;
 };
 
 // Character-capsule body: its centre hangs below the rig's origin, as the locomotion's own set-up
