@@ -1,6 +1,9 @@
 #include "game/body/CharacterIK.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "game/grab/VelocityTracker.h"
+#include "game/rig/TarnPlayerController.h"
+#include "scenes/rig/PlayerRigBuilder.h"
 #include "tests/support/AnimTestUtil.h"
 #include "tests/support/WorldTest.h"
 
@@ -157,6 +160,31 @@ TEST_F(CharacterIKTest, SeatedPlayerGivesNoForwardVelocity) {
         b.h.root->transform().Translate(Vector3(0.05f, 0.0f, 0.0f), Space::World);
         Step();
         EXPECT_EQ(Forward(b), c.expected) << c.name;
+    }
+}
+
+TEST_F(CharacterIKTest, RigAttachedToASeatStandsStill) {
+    world->BeginBuild(world->ActiveScene());
+    Tarn::PlayerRigOptions options;
+    options.trackDevices = false;
+    GameObject* rigRoot = Tarn::BuildPlayerRig(options);
+    GameObject* seat = Make("Seat");
+    world->EndBuild();
+    FixedVelocity* tracker = nullptr;
+    Body b = MakeBody([&](CharacterIK& ik) {
+        tracker = ik.gameObject().AddComponent<FixedVelocity>();
+        ik.FollowPlayer = rigRoot->GetComponent<CharacterController>();
+    });
+    tracker->average = Vector3(3.0f, 0.0f, 0.0f);
+    b.h.root->transform().Translate(Vector3(0.05f, 0.0f, 0.0f), Space::World);
+    Step();
+    EXPECT_EQ(Forward(b), 0.4f);
+    rigRoot->GetComponent<Tarn::TarnPlayerController>()->AttachPlayerToSeat(&seat->transform());
+    for (int i = 0; i < 3; ++i) {
+        seat->transform().Translate(Vector3(0.1f, 0.0f, 0.0f), Space::World);
+        b.h.root->transform().Translate(Vector3(0.1f, 0.0f, 0.0f), Space::World);
+        Step();
+        EXPECT_EQ(Forward(b), 0.0f);
     }
 }
 

@@ -197,6 +197,18 @@ TEST_F(KickManagerTest, FootColliderNeedsMoreThanTheDamageSpeed) {
     EXPECT_FALSE(body.main.left.kickCollider->enabled());
 }
 
+// Kept as it is: the first speed after calibration is measured from the origin, so a still foot can
+// switch its collider on for that one frame.
+TEST_F(KickManagerTest, FirstSpeedAfterCalibrationMayFlashTheCollider) {
+    BuildBody();
+    TrackersOnFeet();
+    while (log.Count("[KICK MANAGER] Calibration Complete.") == 0) Step();
+    Step();
+    EXPECT_TRUE(body.main.left.kickCollider->enabled());
+    Step();
+    EXPECT_FALSE(body.main.left.kickCollider->enabled());
+}
+
 TEST_F(KickManagerTest, MissingLegPartsSkipThatLegWithOneWarning) {
     BuildBody([](VRKickManager& k) {
         k.leftTrackerCube = nullptr;
