@@ -123,8 +123,17 @@ Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
 }
 
 float Angle(const Quaternion& a, const Quaternion& b) {
-    const float d = Mathf::Min(std::fabs(glm::dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    const double aw = a.w, ax = a.x, ay = a.y, az = a.z;
+    const double bw = b.w, bx = b.x, by = b.y, bz = b.z;
+    const double d = std::min(std::fabs(aw * bw + ax * bx + ay * by + az * bz), 1.0);
+    if (d > 0.999999) return 0.0f;
+    // 2 acos(d), taken as the atan2 of the relative rotation's vector part and d: near d = 1 the
+    // arccosine loses the digits that decide whether a turn reached a threshold such as 5 degrees.
+    const double x = aw * bx - ax * bw - ay * bz + az * by;
+    const double y = aw * by + ax * bz - ay * bw - az * bx;
+    const double z = aw * bz - ax * by + ay * bx - az * bw;
+    return static_cast<float>(2.0 * std::atan2(std::sqrt(x * x + y * y + z * z), d) *
+                              (180.0 / 3.14159265358979323846));
 }
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {

@@ -1,5 +1,6 @@
 #include "game/enemies/VREnemyAI.h"
 
+#include "engine/nav/NavMeshAgent.h"
 #include "game/combat/VRComboManager.h"
 #include "game/combat/VRTargetHUD.h"
 #include "game/flow/VRGameManager.h"
@@ -23,3 +24,22 @@ void VREnemyAI::TakeDamage(float amount) {
 }
 
 void VREnemyAI::TriggerEndGameBehavior(GameEndReason /*reason*/) {}
+
+void VREnemyAI::ApplyKnockback(const engine::Vector3& from, float force) {
+    using namespace engine;
+    const Vector3 away = transform().Position() - from;
+    Vector3 direction = Vec3::Magnitude(away) > 1e-5f ? Vec3::Normalized(away) : Vector3(0.0f);
+    direction.y = 0.0f;  // dropped after normalising: a push from above is weaker, not longer
+    NavMeshAgent* agent = GetComponent<NavMeshAgent>();
+    if (!agent || !agent->enabled()) return;
+    agent->ResetPath();
+    agent->SetVelocity(Vector3(direction.x * force, 0.0f, direction.z * force));
+    agent->SetIsStopped(true);
+    StartCoroutine(KnockbackRecovery(0.5f));
+}
+
+engine::Routine VREnemyAI::KnockbackRecovery(float duration) {
+    co_await engine::WaitForSeconds(duration);
+    engine::NavMeshAgent* agent = GetComponent<engine::NavMeshAgent>();
+    if (agent && agent->enabled()) agent->SetIsStopped(false);
+}

@@ -16,7 +16,11 @@ public:
     void TakeDamage(float amount);
     // The end-of-game reaction, by the reason the game ended.
     virtual void TriggerEndGameBehavior(GameEndReason reason);
+    // Pushes the agent horizontally away from `from` at `force` m/s and holds it for a moment.
+    void ApplyKnockback(const engine::Vector3& from, float force);
 
 private:
+    engine::Routine KnockbackRecovery(float duration);
+
     float maxHealth = 100.0f;  // health when the enemy started
 };

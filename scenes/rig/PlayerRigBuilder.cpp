@@ -20,6 +20,7 @@
 #include "game/rig/PlayerTeleport.h"
 #include "game/rig/ScreenFader.h"
 #include "game/rig/TarnPlayerController.h"
+#include "game/ui/UIPointer.h"
 
 using namespace engine;
 
@@ -162,6 +163,15 @@ void AddGrabber(const PlayerRigOptions& o, Transform& anchor, ControllerHand sid
     hand->GetComponent<Grabber>()->velocityTracker = tracker;
 }
 
+void AddUIPointer(Transform& hand) {
+    GameObject* pointer = GameObject::Create("UIPointer", &hand);
+    auto* line = pointer->AddComponent<LineRenderer>();
+    line->startWidth = line->endWidth = 0.005f;
+    GameObject* cursor = Resources::CreateTemplate("UICursor");
+    cursor->transform().SetLocalScale(Vector3(0.01f));
+    pointer->AddComponent<UIPointer>()->cursor = cursor;
+}
+
 GameObject* BuildTree(const PlayerRigOptions& o) {
     GameObject* root = GameObject::Create("PlayerController");
     root->tag = "Player";
@@ -186,6 +196,7 @@ GameObject* BuildTree(const PlayerRigOptions& o) {
         AddGrabber(o, left->transform(), ControllerHand::Left);
         AddGrabber(o, right->transform(), ControllerHand::Right);
     }
+    if (o.uiPointer) AddUIPointer(right->transform());
 
     if (o.controllerType == MovementControllerType::Rigidbody)
         AddRigidBody(*root, o.gravity);

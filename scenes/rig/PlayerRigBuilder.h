@@ -38,6 +38,8 @@ struct PlayerRigOptions {
     // and its velocity tracker.
     bool grabbers = false;
     float grabberRadius = 0.08f;
+    // A ray pointer for world-space panels ("UIPointer" with its line and cursor) on the right controller.
+    bool uiPointer = false;
 };
 
 // Character-capsule body: its centre hangs below the rig's origin, as the locomotion's own set-up

@@ -7,7 +7,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -23,7 +22,6 @@
 #include "game/input/InputBridge.h"
 #include "game/ui/PointerEvents.h"
 #include "game/ui/UIButtonCollider.h"
-#include "game/ui/UIPointer.h"
 #include "game/ui/UITrigger.h"
 #include "game/ui/VRCanvas.h"
 #include "game/ui/VRKeyboard.h"
@@ -201,15 +199,10 @@ void MakePlayer() {
     floor->transform().SetPosition(Vector3(0.0f, -0.05f, 0.0f));
     floor->AddComponent<BoxCollider>()->size = Vector3(10.0f, 0.1f, 10.0f);
 
-    GameObject* player = Tarn::BuildPlayerRig();
+    Tarn::PlayerRigOptions options;
+    options.uiPointer = true;
+    GameObject* player = Tarn::BuildPlayerRig(options);
     Transform* hand = player->transform().Find("CameraRig/TrackingSpace/RightControllerAnchor");
-
-    GameObject* pointer = GameObject::Create("UIPointer", hand);
-    auto* line = pointer->AddComponent<LineRenderer>();
-    line->startWidth = line->endWidth = 0.005f;
-    GameObject* cursor = Resources::CreateTemplate("UICursor");
-    cursor->transform().SetLocalScale(Vector3(0.01f));
-    pointer->AddComponent<Tarn::UIPointer>()->cursor = cursor;
 
     // A kinematic body: two body-less trigger volumes never report each other.
     GameObject* tip = GameObject::Create("Fingertip", hand);

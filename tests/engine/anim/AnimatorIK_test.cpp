@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "tests/engine/anim/AnimTestUtil.h"
+#include "tests/support/AnimTestUtil.h"
 #include "tests/support/WorldTest.h"
 
 namespace tarn::test {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "tests/engine/anim/AnimTestUtil.h"
+#include "tests/support/AnimTestUtil.h"
 #include "tests/support/WorldTest.h"
 
 namespace tarn::test {

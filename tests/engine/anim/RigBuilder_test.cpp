@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Rig.h"
 #include "engine/anim/TwoBoneIKConstraint.h"
-#include "tests/engine/anim/AnimTestUtil.h"
+#include "tests/support/AnimTestUtil.h"
 #include "tests/support/WorldTest.h"
 
 namespace tarn::test {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/engine/anim/AnimTestUtil.h"
+#include "tests/support/AnimTestUtil.h"
 
 namespace tarn::test {
 namespace {

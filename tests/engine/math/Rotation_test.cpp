@@ -232,3 +232,16 @@ TEST(QuatBasics, InverseNormalizeAndDot) {
 }
 
 }  // namespace
+
+// Thresholds such as "turned 5 degrees or more" compare this angle directly, so small turns must come
+// back to the float they were made from, not a few hundred-thousandths short.
+TEST(QuatAngle, SmallTurnsKeepTheirDegrees) {
+    for (const float degrees : {0.5f, 4.9f, 5.0f, 20.0f, 90.0f, 179.0f}) {
+        const Quaternion turned = Quat::Euler(0.0f, degrees, 0.0f);
+        EXPECT_NEAR(Quat::Angle(Quat::Identity(), turned), degrees, degrees * 2e-7f) << degrees;
+        EXPECT_NEAR(Quat::Angle(turned, Quat::Identity()), degrees, degrees * 2e-7f) << degrees;
+    }
+    EXPECT_EQ(Quat::Angle(Quat::Identity(), Quat::Euler(0.0f, 0.1f, 0.0f)),
+              0.0f);  // within the dot's dead band
+    EXPECT_NEAR(Quat::Angle(Quat::Euler(0.0f, 30.0f, 0.0f), Quat::Euler(0.0f, 35.0f, 0.0f)), 5.0f, 1e-5f);
+}
