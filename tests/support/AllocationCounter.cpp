@@ -63,6 +63,9 @@ int64_t AllocationCounter::TotalBytes() {
 int64_t AllocationCounter::TotalFrees() {
     return gFrees.load(std::memory_order_relaxed);
 }
+void AllocationCounter::CountExternal(size_t bytes) {
+    CountAllocation(bytes);
+}
 
 }  // namespace tarn::test
 

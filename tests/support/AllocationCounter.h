@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tarn::test {
@@ -25,6 +26,8 @@ public:
     static int64_t TotalAllocations();
     static int64_t TotalBytes();
     static int64_t TotalFrees();
+    // Counts an allocation made outside operator new (a library's own allocator hook).
+    static void CountExternal(size_t bytes);
 
 private:
     int64_t allocations_ = 0, bytes_ = 0, frees_ = 0;
