@@ -51,7 +51,8 @@ protected:
         return g;
     }
     VREnemyAI* HandledEnemy(const Vector3& at, bool fighting) {
-        if (!enemyTemplate->GetComponent<EnemyHealthHandler>()) enemyTemplate->AddComponent<EnemyHealthHandler>();
+        if (!enemyTemplate->GetComponent<EnemyHealthHandler>())
+            enemyTemplate->AddComponent<EnemyHealthHandler>();
         return Enemy(at, [&](VREnemyAI& e) {
             e.attacksAlways = fighting;
             e.health = 1000.0f;
@@ -277,6 +278,19 @@ TEST_F(BossSpawnerTest, DelayedBossesAreNamedTurnedAndFlagged) {
         for (AudioSource* s : FindObjectsOfType<AudioSource>()) DestroyImmediate(&s->gameObject());
     }
     EXPECT_EQ(counts, (std::set<size_t>{2, 3, 4}));
+}
+
+TEST_F(BossSpawnerTest, ReversedCountRangeIsReadWithItsEndsSwapped) {
+    std::set<size_t> counts;
+    for (int run = 0; run < 15; ++run) {
+        VRBossSpawner* spawner = Spawner([](VRBossSpawner& s) { s.bossCountRange = {3, 1}; });
+        Step();
+        spawner->TriggerSpawn();
+        counts.insert(Bosses().size());
+        for (VREnemyAI* boss : Bosses()) DestroyImmediate(&boss->gameObject());
+        DestroyImmediate(&spawner->gameObject());
+    }
+    EXPECT_EQ(counts, (std::set<size_t>{1, 2, 3}));
 }
 
 TEST_F(BossSpawnerTest, BossGetsToAttackPastTheCap) {
