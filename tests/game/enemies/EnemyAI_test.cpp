@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -377,6 +378,34 @@ TEST_F(EnemyAITest, EndOfTheGameSetsTheStateByReason) {
         EXPECT_EQ(VoicesOf(*enemy, voice), c.withAnimator ? 1u : 0u);
         DestroyImmediate(&enemy->gameObject());
     }
+}
+
+}  // namespace
+}  // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+TEST_F(EnemyAITest, AttackVolumesStrikeOnlyInTheHitPartOfAnAttack) {
+    GameObject* real = Tarn::BuildEnemyTemplate("Brute", {.attacksAlways = true});
+    VREnemyAI* enemy =
+        Instantiate(*real, Vector3(0.0f, 0.0f, 6.0f), Quat::Identity())->GetComponent<VREnemyAI>();
+    PlacePlayer(*enemy, Vector3(1.5f, 0.0f, 0.0f));
+    std::vector<Collider*> claws;
+    for (Collider* c : enemy->GetComponentsInChildren<Collider>(true))
+        if (c->gameObject().CompareTag("EnemyAttack")) claws.push_back(c);
+    ASSERT_EQ(claws.size(), 2u);
+    int striking = 0, idle = 0;
+    for (float t = 0.0f; t < 4.0f; t += kFrame) {
+        Step();
+        const auto state = enemy->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0);
+        const bool inHit = (state.IsName("Attack1") || state.IsName("Attack2")) &&
+                           state.normalizedTime >= 0.3f && state.normalizedTime < 0.6f;
+        for (Collider* c : claws) EXPECT_EQ(c->enabled(), inHit) << state.name << " " << state.normalizedTime;
+        (inHit ? striking : idle) += 1;
+    }
+    EXPECT_GT(striking, 10) << "one attack's hit part";
+    EXPECT_GT(idle, striking);
 }
 
 }  // namespace
