@@ -15,7 +15,7 @@
 namespace tarn::test {
 namespace {
 
-class ZoneTest : public WorldTest {
+class TriggerZoneTest : public WorldTest {
 protected:
     VRTriggerZone* Zone(bool once) {
         GameObject* g = Make("Gate");
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(ZoneTest, OnlyPlayersActivateAndOnceMeansTheFirst) {
+TEST_F(TriggerZoneTest, OnlyPlayersActivateAndOnceMeansTheFirst) {
     const struct {
         bool once;
         int activations;  // over three walks: a player, another player, the first again
@@ -68,7 +68,7 @@ TEST_F(ZoneTest, OnlyPlayersActivateAndOnceMeansTheFirst) {
     }
 }
 
-TEST_F(ZoneTest, ActivationSwitchesObjectsThenBossesThenRandomSpawnersSkippingEmptyEntries) {
+TEST_F(TriggerZoneTest, ActivationSwitchesObjectsThenBossesThenRandomSpawnersSkippingEmptyEntries) {
     VRTriggerZone* zone = Zone(true);
     GameObject* door = Make("Door");
     door->SetActive(false);
