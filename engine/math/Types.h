@@ -10,6 +10,7 @@ using Vector3 = glm::vec3;
 using Vector4 = glm::vec4;
 using Quaternion = glm::quat;
 using Matrix4x4 = glm::mat4;
+using Vector2Int = glm::ivec2;
 
 namespace Quat {
 // glm's constructor takes w first; this reads in storage order.

@@ -73,7 +73,7 @@ WorldTest::~WorldTest() {
 
 void WorldTest::StepSeconds(float seconds, float frame) {
     const int frames = static_cast<int>(seconds / frame + 0.5f);
-    Step(frames);
+    world->StepFrames(frames, frame);
 }
 
 }  // namespace tarn::test

@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsNavSources.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "tests/engine/nav/NavArena.h"
+#include "tests/support/NavArena.h"
 
 namespace tarn::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/engine/nav/NavArena.h"
+#include "tests/support/NavArena.h"
 
 namespace tarn::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "engine/nav/NavMeshSourceTag.h"
-#include "tests/engine/nav/NavArena.h"
+#include "tests/support/NavArena.h"
 
 namespace tarn::test {
 namespace {

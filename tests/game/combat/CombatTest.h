@@ -51,6 +51,7 @@ public:
         if (withAI) {
             ai = body->AddComponent<VREnemyAI>();
             ai->health = health;
+            ai->attacksAlways = true;  // no wave spawner here to let it fight
         }
         world->EndBuild();
         return ai;
