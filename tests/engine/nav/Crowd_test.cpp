@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/engine/nav/NavArena.h"
+#include "tests/support/NavArena.h"
 #include "tests/support/ChaseArena.h"
 
 namespace tarn::test {

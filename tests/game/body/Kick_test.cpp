@@ -161,6 +161,7 @@ protected:
         g->transform().SetPosition(at);
         e.agent = g->AddComponent<NavMeshAgent>();
         e.ai = g->AddComponent<VREnemyAI>();
+        e.ai->attacksAlways = true;  // an enemy still coming out of its portal ignores hits
         for (int i = 0; i < parts; ++i) {
             GameObject* part = Make("Part", &g->transform());
             part->tag = partTag;
