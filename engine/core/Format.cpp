@@ -482,7 +482,7 @@ std::optional<std::string> FormatComponents(const ComponentsArg& arg, std::strin
     return out;
 }
 
-// Text, booleans and ToString results ignore the format, as in the game's runtime.
+// Text, booleans and ToString results ignore the format: a format only shapes numbers.
 struct ValueFormatter {
     std::string_view format;
 
@@ -600,9 +600,9 @@ std::string ToString(const Color& c, std::string_view format) {
     return ComponentsText(detail::MakeComponentsArg(c), format);
 }
 
-// Game texts must never take the game down, so unlike the runtime this mirrors we never throw:
-// a malformed item, an index with no argument or a format the argument's type does not know is
-// copied to the output as written ("{3}", "{0:D2}" of a float) and formatting goes on after it.
+// Game texts must never take the game down, so formatting never throws: a malformed item, an index
+// with no argument or a format the argument's type does not know is copied to the output as written
+// ("{3}", "{0:D2}" of a float) and formatting goes on after it.
 // A lone '}' is kept as a literal.
 std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args) {
     std::string out;
