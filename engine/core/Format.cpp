@@ -54,7 +54,7 @@ void Round(Decimal& d, int count) {
         if (up) {
             while (!d.digits.empty() && d.digits.back() == '9') d.digits.pop_back();
             if (d.digits.empty()) {
-                d.digits = "1";
+                d.digits.assign(1, '1');  // not = "1": GCC 12 at -O3 warns falsely of overlap there
                 ++d.scale;
             } else {
                 ++d.digits.back();
@@ -126,7 +126,7 @@ void AppendGrouped(std::string& out, std::string_view integer) {
 void AppendFixed(std::string& out, const Decimal& d, int precision, bool grouped) {
     std::string integer;
     for (int i = 0; i < d.scale; ++i) integer += DigitAt(d, i);
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.push_back('0');
     if (grouped) {
         AppendGrouped(out, integer);
     } else {
@@ -350,7 +350,7 @@ std::string FormatCustom(Decimal d, std::string_view format) {
         }
     }
     std::string out = CustomWriter(d, layout).Write(sections[section]);
-    if (d.negative && section == 0 && !out.empty()) out.insert(0, "-");
+    if (d.negative && section == 0 && !out.empty()) out.insert(out.begin(), '-');
     return out;
 }
 

@@ -21,10 +21,10 @@ struct Wav {
     uint32_t dataSizeDelta = 0;
 
     static void Put16(std::vector<uint8_t>& b, uint16_t v) {
-        b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+        for (int shift = 0; shift < 16; shift += 8) b.push_back(static_cast<uint8_t>(v >> shift));
     }
     static void Put32(std::vector<uint8_t>& b, uint32_t v) {
-        b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+        for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<uint8_t>(v >> shift));
     }
     static void Tag(std::vector<uint8_t>& b, const char* t) {
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
@@ -86,7 +86,7 @@ TEST_F(AudioClipTest, LoadsPcmAndFloatFilesWrittenToDisk) {
     for (float f : {0.25f, -1.0f}) {
         uint8_t raw[4];
         std::memcpy(raw, &f, 4);
-        float32.samples.insert(float32.samples.end(), raw, raw + 4);
+        for (uint8_t byte : raw) float32.samples.push_back(byte);
     }
 
     struct Case {
