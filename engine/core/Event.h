@@ -91,7 +91,7 @@ private:
             return {};
     }
     void RemoveKey(const HandlerKey& key) {
-        // The last one added goes first, as delegates do.
+        // A handler added twice is removed once per call, the latest addition first.
         for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
             if (it->key == key) {
                 handlers_.erase(std::next(it).base());

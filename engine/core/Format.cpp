@@ -54,7 +54,7 @@ void Round(Decimal& d, int count) {
         if (up) {
             while (!d.digits.empty() && d.digits.back() == '9') d.digits.pop_back();
             if (d.digits.empty()) {
-                d.digits = "1";
+                d.digits.assign(1, '1');  // not = "1": GCC 12 at -O3 warns falsely of overlap there
                 ++d.scale;
             } else {
                 ++d.digits.back();
@@ -126,7 +126,7 @@ void AppendGrouped(std::string& out, std::string_view integer) {
 void AppendFixed(std::string& out, const Decimal& d, int precision, bool grouped) {
     std::string integer;
     for (int i = 0; i < d.scale; ++i) integer += DigitAt(d, i);
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.push_back('0');
     if (grouped) {
         AppendGrouped(out, integer);
     } else {
@@ -350,7 +350,7 @@ std::string FormatCustom(Decimal d, std::string_view format) {
         }
     }
     std::string out = CustomWriter(d, layout).Write(sections[section]);
-    if (d.negative && section == 0 && !out.empty()) out.insert(0, "-");
+    if (d.negative && section == 0 && !out.empty()) out.insert(out.begin(), '-');
     return out;
 }
 
@@ -482,7 +482,7 @@ std::optional<std::string> FormatComponents(const ComponentsArg& arg, std::strin
     return out;
 }
 
-// Text, booleans and ToString results ignore the format, as in the game's runtime.
+// Text, booleans and ToString results ignore the format: a format only shapes numbers.
 struct ValueFormatter {
     std::string_view format;
 
@@ -600,9 +600,9 @@ std::string ToString(const Color& c, std::string_view format) {
     return ComponentsText(detail::MakeComponentsArg(c), format);
 }
 
-// Game texts must never take the game down, so unlike the runtime this mirrors we never throw:
-// a malformed item, an index with no argument or a format the argument's type does not know is
-// copied to the output as written ("{3}", "{0:D2}" of a float) and formatting goes on after it.
+// Game texts must never take the game down, so formatting never throws: a malformed item, an index
+// with no argument or a format the argument's type does not know is copied to the output as written
+// ("{3}", "{0:D2}" of a float) and formatting goes on after it.
 // A lone '}' is kept as a literal.
 std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args) {
     std::string out;

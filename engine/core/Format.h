@@ -106,8 +106,9 @@ FormatArg MakeFormatArg(const T& value) {
 
 }  // namespace detail
 
-// .NET-style composite formatting: "{index[,alignment][:format]}", "{{" and "}}" for braces,
-// invariant culture. Bad items are copied through as written (see Format.cpp).
+// Composite formatting: "{index[,alignment][:format]}", "{{" and "}}" for braces, '.' as the decimal
+// point and ',' as the group separator whatever the locale. Bad items are copied through as written
+// (see Format.cpp).
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {
     const std::array<FormatArg, sizeof...(Args)> list{detail::MakeFormatArg(args)...};

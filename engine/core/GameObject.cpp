@@ -42,8 +42,9 @@ Component* GameObject::AttachComponent(Component* component, const ComponentType
     component->gameObject_ = this;
     component->typeInfo_ = &info;
     Adopt(component);
+    const Ref<Component> added(component);
     World::Current().ComponentAdded(*component);
-    return component;
+    return added.Get();  // none when its creation step destroyed it at once
 }
 
 Component* GameObject::AddComponent(const std::string& typeName) {

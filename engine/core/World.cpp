@@ -471,8 +471,10 @@ GameObject* World::NewTemplateObject(const std::string& name) {
 void World::ComponentAdded(Component& c) {
     c.creationSeq_ = NextCreationSeq();
     if (IsDeferred(*c.gameObject_)) return;
+    // A creation step may destroy its own component at once.
+    const Ref<Component> alive(&c);
     AwakeComponent(c);
-    if (c.IsActiveAndEnabled() && !c.IsMarkedForDestroy()) EnableComponent(c);
+    if (alive && c.IsActiveAndEnabled() && !c.IsMarkedForDestroy()) EnableComponent(c);
 }
 
 void World::AwakeComponent(Component& c) {
@@ -539,13 +541,16 @@ void World::CollectTree(GameObject& root, std::vector<GameObject*>& out) {
 void World::AwakeTree(GameObject& root) {
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    for (GameObject* g : tree) {
-        if (!g->activeInHierarchy_ || g->Handle()->target == nullptr) continue;
-        std::vector<Component*> comps;
-        for (auto& c : g->components_) comps.push_back(c.get());
-        for (Component* c : comps) {
-            AwakeComponent(*c);
-            if (c->enabled_ && g->activeInHierarchy_) EnableComponent(*c);
+    // Refs: a creation step may destroy, at once, any component or object of the tree.
+    const std::vector<Ref<GameObject>> objects(tree.begin(), tree.end());
+    for (const Ref<GameObject>& object : objects) {
+        GameObject* g = object.Get();
+        if (!g || !g->activeInHierarchy_) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : g->components_) comps.emplace_back(c.get());
+        for (const Ref<Component>& c : comps) {
+            if (c && object) AwakeComponent(*c);
+            if (c && object && c->enabled_ && g->activeInHierarchy_) EnableComponent(*c);
         }
     }
 }
@@ -647,8 +652,9 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3* positi
     for (GameObject* g : made)
         if (g != root)
             g->activeInHierarchy_ = g->activeSelf_ && g->transform_->parent_->gameObject().activeInHierarchy_;
+    const Ref<GameObject> copy(root);
     if (!IsDeferred(*root)) AwakeTree(*root);
-    return root;
+    return copy.Get();
 }
 
 // ---- Destruction -----------------------------------------------------------------------------

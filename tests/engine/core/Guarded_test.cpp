@@ -7,13 +7,23 @@ namespace {
 using namespace engine;
 using tarn::test::WorldTest;
 
-enum class Where { Awake, Start, FixedUpdate, Update, LateUpdate, ParentChanged, DelayedCall, WaitPredicate };
+enum class Where {
+    Nowhere,
+    Awake,
+    Start,
+    FixedUpdate,
+    Update,
+    LateUpdate,
+    ParentChanged,
+    DelayedCall,
+    WaitPredicate
+};
 enum class What { StdException, Other, AfterDestroyingItself };
 
 // Throws from one place, once, in one way.
 class Thrower : public Behaviour {
 public:
-    static inline Where where = Where::Update;
+    static inline Where where = Where::Nowhere;  // quiet for the sweep of every registered type
     static inline What what = What::StdException;
 
     void Awake() override {

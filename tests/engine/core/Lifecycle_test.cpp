@@ -248,6 +248,84 @@ TEST_F(CreationTest, CallbacksThatDestroyDuringActivationChangesAreSafe) {
     Step();
 }
 
+// A creation step that destroys, at once, its own component, its object or another object of the tree.
+enum class Wreck { None, Self, OwnObject, Other };
+class AwakeWrecker : public Behaviour {
+public:
+    static inline Wreck next = Wreck::None;  // harmless for the sweep of every registered type
+    Wreck wreck = next;
+    Ref<GameObject> other;
+    void Awake() override {
+        // Nothing of this component may be read once it is destroyed.
+        if (wreck == Wreck::None)
+            return;
+        else if (wreck == Wreck::Self)
+            DestroyImmediate(this);
+        else if (wreck == Wreck::OwnObject)
+            DestroyImmediate(&gameObject());
+        else
+            DestroyImmediate(other.Get());
+    }
+};
+TARN_REGISTER_COMPONENT(AwakeWrecker);
+
+TEST_F(CreationTest, CreationStepsThatDestroyAtOnceAreSafe) {
+    enum class Path { AddComponent, SceneBuild, Instantiate };
+    struct Case {
+        Path path;
+        Wreck wreck;
+        bool componentLives, objectLives;
+    };
+    const Case cases[] = {
+        {Path::AddComponent, Wreck::Self, false, true},
+        {Path::AddComponent, Wreck::OwnObject, false, false},
+        {Path::SceneBuild, Wreck::Self, false, true},
+        {Path::SceneBuild, Wreck::OwnObject, false, false},
+        {Path::SceneBuild, Wreck::Other, true, true},
+        {Path::Instantiate, Wreck::Self, false, true},
+        {Path::Instantiate, Wreck::OwnObject, false, false},
+        {Path::Instantiate, Wreck::Other, true, true},
+    };
+    for (const Case& c : cases) {
+        const int index = static_cast<int>(&c - cases);
+        SCOPED_TRACE(index);
+        AwakeWrecker::next = c.wreck;
+        // A root with a wrecker, and a child with a component of its own the wrecker may destroy first.
+        auto tree = [](GameObject* root) {
+            GameObject* child = GameObject::Create("Child", &root->transform());
+            child->AddComponent<Recorder>();
+            root->AddComponent<AwakeWrecker>()->other = child;
+        };
+        Ref<GameObject> root;
+        Ref<AwakeWrecker> wrecker;
+        if (c.path == Path::AddComponent) {
+            root = Make("Wrecker");
+            wrecker = root->AddComponent<AwakeWrecker>();
+            EXPECT_EQ(wrecker.Get() != nullptr, c.componentLives);  // AddComponent answers none
+        } else if (c.path == Path::SceneBuild) {
+            world->BeginBuild(world->ActiveScene());
+            root = Make("Wrecker");
+            tree(root.Get());
+            wrecker = root->GetComponent<AwakeWrecker>();
+            world->EndBuild();
+        } else {
+            GameObject* original = Resources::CreateTemplate("Wrecker" + std::to_string(index));
+            tree(original);
+            root = Instantiate(*original);
+            EXPECT_EQ(root.Get() != nullptr, c.objectLives);  // Instantiate answers none
+            if (root) wrecker = root->GetComponent<AwakeWrecker>();
+        }
+        EXPECT_EQ(static_cast<bool>(wrecker), c.componentLives);
+        EXPECT_EQ(static_cast<bool>(root), c.objectLives);
+        if (c.wreck == Wreck::Other) {
+            EXPECT_EQ(root->transform().ChildCount(), 0);
+        }
+        Step(2);
+        if (root) DestroyImmediate(root.Get());
+    }
+    AwakeWrecker::next = Wreck::None;
+}
+
 // ---- Destruction ------------------------------------------------------------------------------
 
 using DestroyTest = WorldTest;

@@ -242,7 +242,7 @@ TEST(Format, CustomNumeric) {
         Row("{0:000.0}", "003.1", 3.14159),
         Row("{0:000.0}", "-003.1", -3.14159),
         Row("{0:000.0}", "1234.0", 1234),
-        // Like the runtime we mirror, a negative that rounds to zero keeps its sign.
+        // A negative that rounds to zero keeps its sign: the sign belongs to the value, not its digits.
         Row("{0:0.##}", "-0", -0.0001),
         Row("{0:0.0%}", "25.6%", 0.256),
         Row("{0:0,,}", "1", 1234567),
