@@ -57,8 +57,7 @@ GameObject* MakeCasingTemplate() {
     return casing;
 }
 
-Tarn::RaycastWeapon* MakePistol(GameObject* hitFX, GameObject* projectile, GameObject* casing,
-                                int validLayers) {
+GameObject* MakePistolObject() {
     GameObject* pistol = GameObject::Create("Pistol");
     pistol->AddComponent<Rigidbody>()->mass = 1.0f;
     pistol->AddComponent<BoxCollider>()->size = Vector3(0.04f, 0.12f, 0.2f);
@@ -70,24 +69,28 @@ Tarn::RaycastWeapon* MakePistol(GameObject* hitFX, GameObject* projectile, GameO
         return g;
     };
     GameObject* muzzle = child("Muzzle", {0.0f, 0.03f, 0.12f});
-    GameObject* eject = child("EjectPoint", {0.02f, 0.04f, 0.02f});
-    GameObject* trigger = child("Trigger", {0.0f, -0.01f, 0.02f});
+    child("EjectPoint", {0.02f, 0.04f, 0.02f});
+    child("Trigger", {0.0f, -0.01f, 0.02f});
     GameObject* flash = child("MuzzleFlash", {0.0f, 0.0f, 0.02f});
     flash->transform().SetParent(&muzzle->transform(), /*worldPositionStays=*/false);
     child("Slide", {0.0f, 0.04f, 0.0f})->AddComponent<Tarn::WeaponSlide>();
+    return pistol;
+}
 
-    auto* gun = pistol->AddComponent<Tarn::RaycastWeapon>();
-    gun->MuzzlePointTransform = &muzzle->transform();
-    gun->EjectPointTransform = &eject->transform();
-    gun->TriggerTransform = &trigger->transform();
-    gun->MuzzleFlashObject = flash;
+void WirePistol(Tarn::RaycastWeapon& weapon, GameObject* hitFX, GameObject* projectile, GameObject* casing,
+                int validLayers) {
+    Tarn::RaycastWeapon* gun = &weapon;
+    const Transform& pistol = gun->transform();
+    gun->MuzzlePointTransform = pistol.Find("Muzzle");
+    gun->EjectPointTransform = pistol.Find("EjectPoint");
+    gun->TriggerTransform = pistol.Find("Trigger");
+    gun->MuzzleFlashObject = &pistol.Find("Muzzle/MuzzleFlash")->gameObject();
     gun->HitFXPrefab = hitFX;
     gun->ProjectilePrefab = projectile;
     gun->BulletCasingPrefab = casing;
     gun->ValidLayers = validLayers;
     gun->GunShotSound = Clip("PistolShot", 0.4f);
     gun->EmptySound = Clip("PistolEmpty", 0.1f);
-    return gun;
 }
 
 }  // namespace weapons

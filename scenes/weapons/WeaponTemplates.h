@@ -13,10 +13,19 @@ engine::GameObject* MakeProjectileTemplate(engine::GameObject* hitFX);
 // The spent pistol case "BulletCasing".
 engine::GameObject* MakeCasingTemplate();
 
-// A pistol named "Pistol" in the scene, with muzzle, eject point, trigger, flash and a body, firing the
-// given templates; its ray hits the layers in validLayers.
-Tarn::RaycastWeapon* MakePistol(engine::GameObject* hitFX, engine::GameObject* projectile,
-                                engine::GameObject* casing,
-                                int validLayers = engine::LayerMask::DefaultRaycastLayers);
+// The body of a pistol named "Pistol" in the scene, with muzzle, eject point, trigger, flash and slide.
+engine::GameObject* MakePistolObject();
+// Points the gun on that body at its parts and at the given templates; its ray hits validLayers.
+void WirePistol(Tarn::RaycastWeapon& gun, engine::GameObject* hitFX, engine::GameObject* projectile,
+                engine::GameObject* casing, int validLayers);
+
+// A whole pistol whose weapon component is a Gun.
+template <class Gun = Tarn::RaycastWeapon>
+Gun* MakePistol(engine::GameObject* hitFX, engine::GameObject* projectile, engine::GameObject* casing,
+                int validLayers = engine::LayerMask::DefaultRaycastLayers) {
+    Gun* gun = MakePistolObject()->AddComponent<Gun>();
+    WirePistol(*gun, hitFX, projectile, casing, validLayers);
+    return gun;
+}
 
 }  // namespace weapons
