@@ -9,7 +9,9 @@
 #include "game/grab/Grabber.h"
 #include "game/input/InputBridge.h"
 #include "game/util/VRUtils.h"
+#include "game/weapons/Bullet.h"
 #include "game/weapons/BulletHole.h"
+#include "game/weapons/Magazine.h"
 #include "game/weapons/Projectile.h"
 #include "game/weapons/WeaponSlide.h"
 
@@ -229,18 +231,20 @@ void RaycastWeapon::PlayEmptyShotSound() {
     onPlayedEmptyShotEvent.Invoke();
 }
 
-// Ammunition. Only the internal store and endless ammunition are modelled here; magazines, loose
-// rounds and the well come with their own components.
+// Ammunition.
 
 int RaycastWeapon::GetBulletCount() {
     switch (ReloadMethod) {
         case ReloadType::InfiniteAmmo:
             return kInfiniteCount;
+        case ReloadType::ManualClip:
+            return static_cast<int>(GetComponentsInChildren<Bullet>().size()) + ChamberedCount();
         case ReloadType::InternalAmmo:
             return static_cast<int>(std::trunc(InternalAmmo));
-        default:
-            return MustChamberRounds && BulletInChamber ? 1 : 0;
+        case ReloadType::Magazine:
+            return (attachedMagazine ? attachedMagazine->CurrentBulletCount : 0) + ChamberedCount();
     }
+    return 0;
 }
 
 int RaycastWeapon::GetMaxBulletCount() {
@@ -249,14 +253,29 @@ int RaycastWeapon::GetMaxBulletCount() {
             return kInfiniteCount;
         case ReloadType::InternalAmmo:
             return static_cast<int>(std::trunc(MaxInternalAmmo));
-        default:
-            return 0;
+        case ReloadType::Magazine:
+            if (attachedMagazine) return attachedMagazine->MaxBulletCount;
+            break;
+        case ReloadType::ManualClip:
+            break;
     }
+    return static_cast<int>(GetComponentsInChildren<Bullet>(/*includeInactive=*/true).size());
 }
 
 void RaycastWeapon::RemoveBullet() {
-    if (ReloadMethod == ReloadType::InfiniteAmmo) return;
-    if (ReloadMethod == ReloadType::InternalAmmo) InternalAmmo -= 1;
+    switch (ReloadMethod) {
+        case ReloadType::InfiniteAmmo:
+            return;
+        case ReloadType::ManualClip:
+            if (Bullet* round = GetComponentInChildren<Bullet>()) round->gameObject().SetActive(false);
+            break;
+        case ReloadType::InternalAmmo:
+            InternalAmmo -= 1;
+            break;
+        case ReloadType::Magazine:
+            if (attachedMagazine) attachedMagazine->RemoveBullet();
+            break;
+    }
     UpdateChamberedBullet();
 }
 
@@ -294,10 +313,18 @@ void RaycastWeapon::Reload() {
 }
 
 void RaycastWeapon::EjectMagazine() {
+    // The magazine well asks for its magazine to leave; the event is raised with or without one.
     onEjectMagazineEvent.Invoke();
 }
 
-void RaycastWeapon::UnlockSlide() {}
+void RaycastWeapon::UnlockSlide() {
+    if (weaponSlide) weaponSlide->UnlockBack();
+}
+
+void RaycastWeapon::OnAttachedAmmo(Magazine* magazine) {
+    attachedMagazine = magazine;
+    OnAttachedAmmo();
+}
 
 void RaycastWeapon::OnAttachedAmmo() {
     UpdateChamberedBullet();
@@ -306,12 +333,28 @@ void RaycastWeapon::OnAttachedAmmo() {
 
 void RaycastWeapon::OnDetachedAmmo() {
     UpdateChamberedBullet();
+    if (ReloadMethod == ReloadType::Magazine) attachedMagazine = nullptr;
     onDetachedAmmoEvent.Invoke();
 }
 
-// The eject, slide and reload buttons are read with the magazines and the slide.
-void RaycastWeapon::CheckSlideInput() {}
-void RaycastWeapon::CheckEjectInput() {}
-void RaycastWeapon::CheckReloadInput() {}
+bool RaycastWeapon::AnyBindingActive(const std::vector<GrabbedControllerBinding>& bindings) const {
+    const ControllerHand hand = holdingGrabber ? holdingGrabber->HandSide : ControllerHand::None;
+    const InputBridge* bridge = input ? input.Get() : InputBridge::Instance();
+    for (GrabbedControllerBinding binding : bindings)
+        if (bridge->GetGrabbedControllerBinding(binding, hand)) return true;
+    return false;
+}
+
+void RaycastWeapon::CheckSlideInput() {
+    if (AnyBindingActive(ReleaseSlideInput)) UnlockSlide();
+}
+
+void RaycastWeapon::CheckEjectInput() {
+    if (AnyBindingActive(EjectInput)) EjectMagazine();
+}
+
+void RaycastWeapon::CheckReloadInput() {
+    if (ReloadMethod == ReloadType::InternalAmmo && AnyBindingActive(ReloadInput)) Reload();
+}
 
 }  // namespace Tarn

@@ -15,6 +15,7 @@
 
 namespace Tarn {
 
+class Magazine;
 class WeaponSlide;
 
 enum class FiringType { Semi = 0, Automatic = 1 };
@@ -88,7 +89,7 @@ public:
     virtual void ApplyParticleFX(const engine::Vector3& position, const engine::Quaternion& rotation,
                                  engine::Collider* attachTo);
     virtual void ApplyRecoil();
-    virtual void OnAttachedAmmo();
+    virtual void OnAttachedAmmo(Magazine* magazine);
     virtual void UnlockSlide();
     virtual int GetMaxBulletCount();
     virtual void EjectCasing();
@@ -100,6 +101,7 @@ public:
     virtual void OnRaycastHit(const engine::RaycastHit& hit);
     virtual void CheckReloadInput();
     virtual void OnDetachedAmmo();
+    virtual void OnAttachedAmmo();
     virtual void RemoveBullet();
     virtual void PlayEmptyShotSound();
 
@@ -119,12 +121,16 @@ private:
     void UpdateChamberedBullet();
     void CheckSlideInput();
     void CheckEjectInput();
+    // The first binding of the list that is active on the holding hand.
+    bool AnyBindingActive(const std::vector<GrabbedControllerBinding>& bindings) const;
+    int ChamberedCount() const { return MustChamberRounds && BulletInChamber ? 1 : 0; }
     void Vibrate(float amplitude);
     void WarnOnce(engine::Fresh<bool>& warned, const char* message);
 
     engine::Fresh<float> lastShotTime;
     engine::Ref<engine::Rigidbody> weaponBody;
     engine::Ref<WeaponSlide> weaponSlide;
+    engine::Ref<Magazine> attachedMagazine;
     // Stored inverted, so that a fresh copy starts armed.
     engine::Fresh<bool> disarmed;
     engine::Fresh<bool> playedEmptyShot;

@@ -11,6 +11,8 @@ public:
 
     // Locks the slide open.
     void LockBack();
+    // Releases a locked slide, which charges the gun.
+    void UnlockBack();
     // Starts the blowback motion of a shot.
     void BlowbackSlide(float amount);
 };

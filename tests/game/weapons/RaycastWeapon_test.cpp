@@ -9,79 +9,14 @@
 #include "game/weapons/RaycastWeapon.h"
 #include "game/weapons/WeaponSlide.h"
 #include "scenes/weapons/WeaponTemplates.h"
-#include "tests/game/weapons/WeaponTest.h"
+#include "tests/game/weapons/GunTest.h"
 
 namespace tarn::test {
 namespace {
 
 using Tarn::FiringType;
-using Tarn::RaycastWeapon;
 
-// Hands the right controller's input to the gun every frame, as the hand holding it does.
-class TestHand : public Behaviour {
-public:
-    Ref<RaycastWeapon> gun;
-    void Update() override {
-        if (gun)
-            Tarn::RelayHandInput({Ref<Tarn::GrabbableEvents>(gun.Get())}, Tarn::ControllerHand::Right,
-                                 *bridge);
-    }
-    Tarn::InputBridge* bridge = nullptr;
-};
-
-class RaycastWeaponTest : public WeaponTest {
-protected:
-    void SetUp() override {
-        MakeRig();
-        bridge = Tarn::InputBridge::Instance();
-        bridge->CheckFixedDeltaTime = false;
-        world->BeginBuild(world->ActiveScene());
-        gun = weapons::MakePistol(hitFX, projectile, casing);
-        gun->GetComponent<Rigidbody>()->useGravity = false;
-        gun->FiringRate = 0;
-        GameObject* handObject = Make("RightHand");
-        auto* grabber = handObject->AddComponent<Tarn::Grabber>();
-        grabber->HandSide = Tarn::ControllerHand::Right;
-        hand = handObject->AddComponent<TestHand>();
-        hand->bridge = bridge;
-        world->EndBuild();
-        gun->OnGrab(grabber);
-        hand->gun = gun;
-        gun->onShootEvent.AddListener([this] { ++shots; });
-        gun->onPlayedEmptyShotEvent.AddListener([this] { ++emptyEvents; });
-        gun->onRaycastHitEvent.AddListener([this](RaycastHit) { ++hitEvents; });
-        gun->onDealtDamageEvent.AddListener([this](float d) { dealt.push_back(d); });
-        Step();
-    }
-    // The trigger value the bridge reads from the next frame on.
-    void Trigger(float value) { SimulatedXR::SetFeature(rig.right, CommonUsages::trigger, value); }
-    // Plays the trigger values one frame each.
-    void Pull(const std::vector<float>& values, float frame = kFrame) {
-        for (float v : values) {
-            Trigger(v);
-            world->Step(frame);
-        }
-    }
-    // One-shot sounds alive now, by clip name.
-    std::vector<AudioSource*> Sounds(const std::string& clip) const {
-        std::vector<AudioSource*> out;
-        for (AudioSource* s : FindObjectsOfType<AudioSource>())
-            if (s->gameObject().name == "SpatialAudio - Temp" && s->clip && s->clip->name == clip)
-                out.push_back(s);
-        return out;
-    }
-
-    GameObject* hitFX = weapons::MakeHitFXTemplate();
-    GameObject* projectile = weapons::MakeProjectileTemplate(hitFX);
-    GameObject* casing = weapons::MakeCasingTemplate();
-    Tarn::InputBridge* bridge = nullptr;
-    RaycastWeapon* gun = nullptr;
-    TestHand* hand = nullptr;
-    int shots = 0, emptyEvents = 0, hitEvents = 0;
-    std::vector<float> dealt;
-};
-
-TEST_F(RaycastWeaponTest, TheTriggerFiresPastThreeQuartersAndReArmsAtHalf) {
+TEST_F(GunTest, TheTriggerFiresPastThreeQuartersAndReArmsAtHalf) {
     const struct {
         const char* name;
         FiringType firing;
@@ -107,7 +42,7 @@ TEST_F(RaycastWeaponTest, TheTriggerFiresPastThreeQuartersAndReArmsAtHalf) {
     EXPECT_NEAR(gun->TriggerTransform->LocalEulerAngles().x, 15.0f, 1e-2f);
 }
 
-TEST_F(RaycastWeaponTest, AnAutomaticGunKeepsItsRateInNormalAndSlowTime) {
+TEST_F(GunTest, AnAutomaticGunKeepsItsRateInNormalAndSlowTime) {
     gun->FiringMethod = FiringType::Automatic;
     gun->FiringRate = 0.5f;
     gun->SlowMoRateOfFire = 0.25f;
@@ -132,7 +67,7 @@ TEST_F(RaycastWeaponTest, AnAutomaticGunKeepsItsRateInNormalAndSlowTime) {
     }
 }
 
-TEST_F(RaycastWeaponTest, AnEmptyGunClicksOncePerPull) {
+TEST_F(GunTest, AnEmptyGunClicksOncePerPull) {
     gun->MustChamberRounds = true;
     gun->FiringMethod = FiringType::Automatic;
     Pull({0.9f, 0.9f, 0.9f});
@@ -145,7 +80,7 @@ TEST_F(RaycastWeaponTest, AnEmptyGunClicksOncePerPull) {
     EXPECT_EQ(shots, 0);
 }
 
-TEST_F(RaycastWeaponTest, ALockedSlideOrTheSafetyStopsTheShot) {
+TEST_F(GunTest, ALockedSlideOrTheSafetyStopsTheShot) {
     Pull({0.0f, 0.9f, 0.0f});
     ASSERT_EQ(shots, 1);
     const float last = gun->GetLastShotTime();
@@ -171,7 +106,7 @@ TEST_F(RaycastWeaponTest, ALockedSlideOrTheSafetyStopsTheShot) {
     EXPECT_TRUE(Sounds("PistolShot").empty());
 }
 
-TEST_F(RaycastWeaponTest, AMissStillSoundsVibratesFlashesAndThrowsACasing) {
+TEST_F(GunTest, AMissStillSoundsVibratesFlashesAndThrowsACasing) {
     SimulatedXR::ClearHaptics();
     Pull({0.9f});
     ASSERT_EQ(shots, 1);
@@ -204,7 +139,7 @@ TEST_F(RaycastWeaponTest, AMissStillSoundsVibratesFlashesAndThrowsACasing) {
     EXPECT_EQ(CountNamed("BulletCasing (Clone)"), 0);
 }
 
-TEST_F(RaycastWeaponTest, AHitPushesTheBodyOfTheParentAndDamagesTheCollidersOwnHealth) {
+TEST_F(GunTest, AHitPushesTheBodyOfTheParentAndDamagesTheCollidersOwnHealth) {
     gun->transform().SetPosition({0, 0, 0});
     GameObject* crate = Make("Crate");
     crate->transform().SetPosition({0, 0, 5});
@@ -236,7 +171,7 @@ TEST_F(RaycastWeaponTest, AHitPushesTheBodyOfTheParentAndDamagesTheCollidersOwnH
     EXPECT_EQ(shots, 2);
 }
 
-TEST_F(RaycastWeaponTest, RecoilKicksTheGunOnlyWhenThereIsAForce) {
+TEST_F(GunTest, RecoilKicksTheGunOnlyWhenThereIsAForce) {
     auto* body = gun->GetComponent<Rigidbody>();
     Pull({0.9f});
     EXPECT_EQ(body->velocity(), Vector3(0.0f));
@@ -247,7 +182,7 @@ TEST_F(RaycastWeaponTest, RecoilKicksTheGunOnlyWhenThereIsAForce) {
     EXPECT_LT(body->velocity().x, -0.5f);
 }
 
-TEST_F(RaycastWeaponTest, ASlowMotionShotFiresAProjectileInsteadOfARay) {
+TEST_F(GunTest, ASlowMotionShotFiresAProjectileInsteadOfARay) {
     Box("Wall", {0, 0, 50});  // beyond the ray, so only a projectile could reach it
     gun->MaxRange = 100;
     gun->SlowMoRateOfFire = 0;
@@ -266,7 +201,7 @@ TEST_F(RaycastWeaponTest, ASlowMotionShotFiresAProjectileInsteadOfARay) {
     EXPECT_TRUE(dealt.empty());
 }
 
-TEST_F(RaycastWeaponTest, MissingSceneDataIsWarnedOnceAndSkipped) {
+TEST_F(GunTest, MissingSceneDataIsWarnedOnceAndSkipped) {
     gun->MuzzlePointTransform = nullptr;
     Pull({0.9f, 0.0f, 0.9f});
     EXPECT_EQ(shots, 0);

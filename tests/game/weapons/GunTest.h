@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "game/grab/Grabber.h"
+#include "game/input/InputBridge.h"
+#include "game/weapons/RaycastWeapon.h"
+#include "scenes/weapons/WeaponTemplates.h"
+#include "tests/game/weapons/WeaponTest.h"
+
+namespace tarn::test {
+
+using Tarn::RaycastWeapon;
+
+// Hands the right controller's input to the gun every frame, as the hand holding it does.
+class TestHand : public Behaviour {
+public:
+    Ref<RaycastWeapon> gun;
+    void Update() override {
+        if (gun)
+            Tarn::RelayHandInput({Ref<Tarn::GrabbableEvents>(gun.Get())}, Tarn::ControllerHand::Right,
+                                 *bridge);
+    }
+    Tarn::InputBridge* bridge = nullptr;
+};
+
+class GunTest : public WeaponTest {
+protected:
+    void SetUp() override {
+        WeaponTest::SetUp();
+        MakeRig();
+        bridge = Tarn::InputBridge::Instance();
+        bridge->CheckFixedDeltaTime = false;
+        NewGun();
+    }
+    // A fresh pistol held by the right hand, with the counts cleared; the last one goes.
+    void NewGun() {
+        if (gun) DestroyImmediate(&gun->gameObject());
+        if (hand) DestroyImmediate(&hand->gameObject());
+        shots = emptyEvents = hitEvents = 0;
+        dealt.clear();
+        world->BeginBuild(world->ActiveScene());
+        gun = weapons::MakePistol(hitFX, projectile, casing);
+        gun->GetComponent<Rigidbody>()->useGravity = false;
+        gun->FiringRate = 0;
+        GameObject* handObject = Make("RightHand");
+        auto* grabber = handObject->AddComponent<Tarn::Grabber>();
+        grabber->HandSide = Tarn::ControllerHand::Right;
+        hand = handObject->AddComponent<TestHand>();
+        hand->bridge = bridge;
+        world->EndBuild();
+        gun->OnGrab(grabber);
+        hand->gun = gun;
+        gun->onShootEvent.AddListener([this] { ++shots; });
+        gun->onPlayedEmptyShotEvent.AddListener([this] { ++emptyEvents; });
+        gun->onRaycastHitEvent.AddListener([this](RaycastHit) { ++hitEvents; });
+        gun->onDealtDamageEvent.AddListener([this](float d) { dealt.push_back(d); });
+        Step();
+    }
+    // The trigger value the bridge reads from the next frame on.
+    void Trigger(float value) { SimulatedXR::SetFeature(rig.right, CommonUsages::trigger, value); }
+    // Plays the trigger values one frame each.
+    void Pull(const std::vector<float>& values, float frame = kFrame) {
+        for (float v : values) {
+            Trigger(v);
+            world->Step(frame);
+        }
+    }
+    // One-shot sounds alive now, by clip name.
+    std::vector<AudioSource*> Sounds(const std::string& clip) const {
+        std::vector<AudioSource*> out;
+        for (AudioSource* s : FindObjectsOfType<AudioSource>())
+            if (s->gameObject().name == "SpatialAudio - Temp" && s->clip && s->clip->name == clip)
+                out.push_back(s);
+        return out;
+    }
+
+    GameObject* hitFX = weapons::MakeHitFXTemplate();
+    GameObject* projectile = weapons::MakeProjectileTemplate(hitFX);
+    GameObject* casing = weapons::MakeCasingTemplate();
+    Tarn::InputBridge* bridge = nullptr;
+    RaycastWeapon* gun = nullptr;
+    TestHand* hand = nullptr;
+    int shots = 0, emptyEvents = 0, hitEvents = 0;
+    std::vector<float> dealt;
+};
+
+}  // namespace tarn::test
