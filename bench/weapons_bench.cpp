@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/xr/SimulatedXR.h"
 #include "game/damage/Damageable.h"
+#include "game/grab/Grabbable.h"
 #include "game/grab/Grabber.h"
 #include "game/input/InputBridge.h"
 #include "game/weapons/BulletHole.h"
@@ -56,14 +57,15 @@ public:
     }
 };
 
-// Holds the gun in the right hand, relays that controller every frame and turns the gun.
-class SweepingHand : public Behaviour {
+// Turns the held gun about the vertical axis and hands it the right controller's input.
+class Sweep : public Behaviour {
 public:
     Ref<Tarn::RaycastWeapon> gun;
     void Update() override {
         gun->transform().Rotate(Vector3(0, 1, 0), kSweepDegreesPerSecond * Time::DeltaTime(), Space::World);
-        Tarn::RelayHandInput({Ref<Tarn::GrabbableEvents>(gun.Get())}, Tarn::ControllerHand::Right,
-                             *Tarn::InputBridge::Instance());
+        if (gun->grabbable->BeingHeld)
+            Tarn::RelayHandInput({Ref<Tarn::GrabbableEvents>(gun.Get())}, Tarn::ControllerHand::Right,
+                                 *Tarn::InputBridge::Instance());
     }
 };
 
@@ -115,12 +117,18 @@ void BM_AutomaticGunSweep(benchmark::State& state) {
         gun->MaxRange = 25;
         gun->transform().SetPosition(Vector3(0, 1.2f, 0));
         gun->GetComponent<Rigidbody>()->isKinematic = true;
+        auto* grabbable = gun->GetComponent<Tarn::Grabbable>();
+        grabbable->GrabPhysics = Tarn::GrabPhysicsMode::None;
         GameObject* handObject = GameObject::Create("RightHand");
-        handObject->AddComponent<Tarn::Grabber>()->HandSide = Tarn::ControllerHand::Right;
-        auto* hand = handObject->AddComponent<SweepingHand>();
-        hand->gun = gun;
+        handObject->transform().SetPosition(gun->transform().Position());
+        handObject->AddComponent<Rigidbody>()->isKinematic = true;
+        auto* grabber = handObject->AddComponent<Tarn::Grabber>();
+        grabber->HandSide = Tarn::ControllerHand::Right;
+        handObject->AddComponent<Sweep>()->gun = gun;
         world.EndBuild();
-        gun->OnGrab(handObject->GetComponent<Tarn::Grabber>());
+        SimulatedXR::SetFeature(rig.right, CommonUsages::grip, 1.0f);
+        world.Step(kFrame);
+        grabber->GrabGrabbable(grabbable);
         SimulatedXR::SetFeature(rig.right, CommonUsages::trigger, 1.0f);
 
         const int frames = static_cast<int>(15.0f / kFrame);

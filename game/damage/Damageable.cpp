@@ -1,5 +1,6 @@
 #include "game/damage/Damageable.h"
 
+#include "game/grab/Grabbable.h"
 #include "game/weapons/BulletHole.h"
 
 using namespace engine;
@@ -54,8 +55,8 @@ void Damageable::DestroyThis() {
 }
 
 void Damageable::DropFromHand() {
-    // The held-object core (its BeingHeld flag and DropItem) arrives with the grab work; until then
-    // nothing on this object can be held.
+    if (auto* held = GetComponent<Grabbable>(); held && held->BeingHeld)
+        held->DropItem(/*resetVelocity=*/false, /*resetParent=*/true);
 }
 
 void Damageable::RemoveBulletHoles() {

@@ -24,8 +24,7 @@ void BulletInsert::OnTriggerEnter(Collider& other) {
 }
 
 void BulletInsert::Consume(Grabbable& bullet) {
-    // Taking the round out of the hand waits for the held-object core's DropItem; a round that is
-    // not held only needs to go.
+    bullet.DropItem(/*resetVelocity=*/false, /*resetParent=*/true);
     bullet.transform().SetParent(nullptr, /*worldPositionStays=*/true);
     Destroy(&bullet.gameObject());
 }

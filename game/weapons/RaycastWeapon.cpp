@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/physics/Physics.h"
 #include "game/damage/Damageable.h"
+#include "game/grab/Grabbable.h"
 #include "game/grab/Grabber.h"
 #include "game/input/InputBridge.h"
 #include "game/util/VRUtils.h"
@@ -165,10 +166,10 @@ void RaycastWeapon::ApplyParticleFX(const Vector3& position, const Quaternion& r
 }
 
 void RaycastWeapon::ApplyRecoil() {
-    // The two-handed force and the soft grab after a shot wait for the held-object core; until then a
-    // gun is recoiled as held in one hand.
-    const Vector3 force = RecoilForce;
+    const Vector3 force =
+        grabbable && grabbable->BeingHeldWithTwoHands() ? RecoilForceTwoHanded : RecoilForce;
     if (!weaponBody || glm::dot(force, force) < 1e-10f) return;
+    if (grabbable) grabbable->RequestSpringTime(RecoilDuration);
     Transform* muzzle = GetMuzzlePointTransform();
     weaponBody->AddForceAtPosition(muzzle->TransformDirection(force), muzzle->Position(),
                                    ForceMode::VelocityChange);

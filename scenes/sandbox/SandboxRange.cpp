@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/damage/Damageable.h"
+#include "game/grab/Grabbable.h"
 #include "game/grab/Grabber.h"
 #include "game/input/InputBridge.h"
 #include "scenes/weapons/WeaponTemplates.h"
@@ -15,11 +16,11 @@ TARN_REGISTER_COMPONENT(SandboxGunHand);
 TARN_REGISTER_COMPONENT(SandboxTargetLogger);
 
 void SandboxGunHand::Start() {
-    if (Gun) Gun->OnGrab(GetComponent<Tarn::Grabber>());
+    if (Gun) GetComponent<Tarn::Grabber>()->GrabGrabbable(Gun->GetComponent<Tarn::Grabbable>());
 }
 
 void SandboxGunHand::Update() {
-    if (!Gun) return;
+    if (!Gun || !Gun->grabbable || !Gun->grabbable->BeingHeld) return;
     Tarn::RelayHandInput({Ref<Tarn::GrabbableEvents>(Gun.Get())}, Tarn::ControllerHand::Right,
                          *Tarn::InputBridge::Instance());
 }
@@ -39,10 +40,16 @@ void BuildSandboxRange() {
     Tarn::RaycastWeapon* gun =
         weapons::MakePistol(hitFX, weapons::MakeProjectileTemplate(hitFX), weapons::MakeCasingTemplate());
     gun->transform().SetPosition(Vector3(3.0f, 1.2f, -1.0f));
-    // Resting on its stand: the shots must not knock it down.
+    // Resting on its stand: the shots must not knock it down, and the hand holds it where it is until
+    // the grip is pressed.
     gun->GetComponent<Rigidbody>()->isKinematic = true;
+    auto* grabbable = gun->GetComponent<Tarn::Grabbable>();
+    grabbable->GrabPhysics = Tarn::GrabPhysicsMode::None;
+    grabbable->Grabtype = Tarn::HoldType::Toggle;
 
     GameObject* hand = GameObject::Create("Range Hand");
+    hand->transform().SetPosition(gun->transform().Position());
+    hand->AddComponent<Rigidbody>()->isKinematic = true;
     hand->AddComponent<Tarn::Grabber>()->HandSide = Tarn::ControllerHand::Right;
     hand->AddComponent<SandboxGunHand>()->Gun = gun;
 

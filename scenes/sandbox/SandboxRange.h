@@ -3,8 +3,9 @@
 #include "engine/core/World.h"
 #include "game/weapons/RaycastWeapon.h"
 
-// Stands in for the hand that holds the sandbox's pistol until the sandbox grabs for real: it takes the
-// gun as held by the right hand and hands it that controller's input every frame.
+// A right hand beside the pistol's stand that takes hold of the gun at the start, so the right
+// controller's trigger fires it without walking over to pick it up; it hands the gun that controller's
+// input every frame while it holds it.
 class SandboxGunHand : public engine::Behaviour {
 public:
     engine::Ref<Tarn::RaycastWeapon> Gun;

@@ -5,6 +5,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/damage/Damageable.h"
+#include "game/grab/Grabbable.h"
+#include "game/grab/Grabber.h"
 #include "game/weapons/BulletHole.h"
 #include "tests/support/WorldTest.h"
 
@@ -188,6 +190,31 @@ TEST_F(DamageableTest, SelfDestructFiresAfterEveryEnabling) {
     d->SetEnabled(false);
     d->DealDamage(100);
     EXPECT_EQ(deaths, 3);
+}
+
+TEST_F(DamageableTest, AHeldObjectThatDiesLeavesTheHandWithoutItsVelocity) {
+    GameObject* shelf = Make("Shelf");
+    GameObject* hand = Make("Hand");
+    hand->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* grabber = hand->AddComponent<Tarn::Grabber>();
+    world->BeginBuild(world->ActiveScene());
+    target = Make("Target", &shelf->transform());
+    target->AddComponent<Rigidbody>()->useGravity = false;
+    auto* held = target->AddComponent<Tarn::Grabbable>();
+    held->GrabPhysics = Tarn::GrabPhysicsMode::None;
+    held->Grabtype = Tarn::HoldType::Toggle;
+    auto* d = target->AddComponent<Damageable>();
+    d->DestroyOnDeath = false;
+    world->EndBuild();
+    Step();
+    grabber->GrabGrabbable(held);
+    ASSERT_TRUE(held->BeingHeld);
+    target->transform().SetParent(&hand->transform());
+    d->DealDamage(100);
+    EXPECT_FALSE(held->BeingHeld);
+    EXPECT_FALSE(grabber->HoldingItem());
+    EXPECT_EQ(target->transform().Parent(), &shelf->transform());
+    EXPECT_EQ(target->GetComponent<Rigidbody>()->velocity(), Vector3(0.0f));
 }
 
 TEST_F(DamageableTest, DeathRemovesBulletHolesAtAnyDepthAndTheFirstDecalChild) {

@@ -204,8 +204,15 @@ TEST_F(InsertTest, AMagazineTakesRoundsUpToItsCapacity) {
     EXPECT_FALSE(graphics->GetChild(9)->gameObject().ActiveSelf());
 
     Ref<GameObject> first = Round("Bullet", {0, 0, 0}, /*colliders=*/2);
+    auto* round = first->GetComponent<Tarn::Grabbable>();
+    round->GrabPhysics = Tarn::GrabPhysicsMode::None;
+    round->Grabtype = Tarn::HoldType::Toggle;
+    Tarn::Grabber* left = Make("LeftHand")->AddComponent<Tarn::Grabber>();
+    left->GrabGrabbable(round);
+    ASSERT_TRUE(left->HoldingItem());
     Into(*first, *zone);
     EXPECT_FALSE(first);
+    EXPECT_FALSE(left->HoldingItem());        // taken out of the hand
     EXPECT_EQ(clip->CurrentBulletCount, 10);  // two colliders, one round
     EXPECT_TRUE(graphics->GetChild(9)->gameObject().ActiveSelf());
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "game/grab/Grabbable.h"
 #include "game/grab/Grabber.h"
 #include "game/input/InputBridge.h"
 #include "game/weapons/RaycastWeapon.h"
@@ -14,16 +15,16 @@ namespace tarn::test {
 
 using Tarn::RaycastWeapon;
 
-// Hands the right controller's input to the gun every frame, as the hand holding it does.
-class TestHand : public Behaviour {
+// Hands the holding hand's input to the gun every frame while it is held, as the held object's own
+// relay will once it runs each frame.
+class TestRelay : public Behaviour {
 public:
     Ref<RaycastWeapon> gun;
     void Update() override {
-        if (gun)
-            Tarn::RelayHandInput({Ref<Tarn::GrabbableEvents>(gun.Get())}, Tarn::ControllerHand::Right,
-                                 *bridge);
+        if (!gun || !gun->grabbable || !gun->grabbable->BeingHeld) return;
+        Tarn::RelayHandInput({Ref<Tarn::GrabbableEvents>(gun.Get())}, gun->holdingGrabber->HandSide,
+                             *Tarn::InputBridge::Instance());
     }
-    Tarn::InputBridge* bridge = nullptr;
 };
 
 class GunTest : public WeaponTest {
@@ -38,21 +39,25 @@ protected:
     // A fresh pistol held by the right hand, with the counts cleared; the last one goes.
     void NewGun() {
         if (gun) DestroyImmediate(&gun->gameObject());
-        if (hand) DestroyImmediate(&hand->gameObject());
+        if (grabber) DestroyImmediate(&grabber->gameObject());
         shots = emptyEvents = hitEvents = 0;
         dealt.clear();
         world->BeginBuild(world->ActiveScene());
         gun = weapons::MakePistol(hitFX, projectile, casing);
         gun->GetComponent<Rigidbody>()->useGravity = false;
         gun->FiringRate = 0;
+        gun->GetComponent<Tarn::Grabbable>()->GrabPhysics = Tarn::GrabPhysicsMode::None;
+        // The right hand, closed on the gun from the start.
         GameObject* handObject = Make("RightHand");
-        auto* grabber = handObject->AddComponent<Tarn::Grabber>();
+        auto* body = handObject->AddComponent<Rigidbody>();
+        body->isKinematic = true;
+        grabber = handObject->AddComponent<Tarn::Grabber>();
         grabber->HandSide = Tarn::ControllerHand::Right;
-        hand = handObject->AddComponent<TestHand>();
-        hand->bridge = bridge;
+        handObject->AddComponent<TestRelay>()->gun = gun;
         world->EndBuild();
-        gun->OnGrab(grabber);
-        hand->gun = gun;
+        SimulatedXR::SetFeature(rig.right, CommonUsages::grip, 1.0f);
+        Step();
+        grabber->GrabGrabbable(gun->GetComponent<Tarn::Grabbable>());
         gun->onShootEvent.AddListener([this] { ++shots; });
         gun->onPlayedEmptyShotEvent.AddListener([this] { ++emptyEvents; });
         gun->onRaycastHitEvent.AddListener([this](RaycastHit) { ++hitEvents; });
@@ -82,7 +87,7 @@ protected:
     GameObject* casing = weapons::MakeCasingTemplate();
     Tarn::InputBridge* bridge = nullptr;
     RaycastWeapon* gun = nullptr;
-    TestHand* hand = nullptr;
+    Tarn::Grabber* grabber = nullptr;
     int shots = 0, emptyEvents = 0, hitEvents = 0;
     std::vector<float> dealt;
 };

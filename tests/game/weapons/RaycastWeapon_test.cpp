@@ -171,15 +171,22 @@ TEST_F(GunTest, AHitPushesTheBodyOfTheParentAndDamagesTheCollidersOwnHealth) {
     EXPECT_EQ(shots, 2);
 }
 
-TEST_F(GunTest, RecoilKicksTheGunOnlyWhenThereIsAForce) {
+TEST_F(GunTest, RecoilKicksTheGunAndSoftensTheGripOnlyWhenThereIsAForce) {
     auto* body = gun->GetComponent<Rigidbody>();
+    const Tarn::Grabbable* held = gun->grabbable;
+    const float springBefore = held->requestSpringTime();
     Pull({0.9f});
+    EXPECT_EQ(shots, 1);
     EXPECT_EQ(body->velocity(), Vector3(0.0f));
+    EXPECT_EQ(held->requestSpringTime(), springBefore);  // no spring asked for
+
     gun->RecoilForce = Vector3(0, 0, -1);
+    gun->RecoilDuration = 0.5f;
     gun->transform().SetRotation(Quat::Euler(0, 90, 0));  // the muzzle looks along +x
     Pull({0.0f, 0.9f});
     EXPECT_EQ(shots, 2);
     EXPECT_LT(body->velocity().x, -0.5f);
+    EXPECT_NEAR(held->requestSpringTime(), gun->GetLastShotTime() + 0.5f, 1e-4f);
 }
 
 TEST_F(GunTest, ASlowMotionShotFiresAProjectileInsteadOfARay) {
