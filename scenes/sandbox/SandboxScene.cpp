@@ -5,6 +5,7 @@
 #include "game/util/VRUtils.h"
 #include "scenes/sandbox/SandboxDirector.h"
 #include "scenes/sandbox/SandboxPlayerLogger.h"
+#include "scenes/sandbox/SandboxRange.h"
 #include "scenes/sandbox/SandboxTriggerLogger.h"
 
 using namespace engine;
@@ -53,6 +54,7 @@ void BuildSandbox(Scene&) {
 
     BuildRig();
     BuildSandboxPlayer();
+    BuildSandboxRange();
 }
 
 }  // namespace
