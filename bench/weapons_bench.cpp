@@ -57,15 +57,12 @@ public:
     }
 };
 
-// Turns the held gun about the vertical axis and hands it the right controller's input.
+// Turns the held gun about the vertical axis; the grab relays the right controller's input to it.
 class Sweep : public Behaviour {
 public:
     Ref<Tarn::RaycastWeapon> gun;
     void Update() override {
         gun->transform().Rotate(Vector3(0, 1, 0), kSweepDegreesPerSecond * Time::DeltaTime(), Space::World);
-        if (gun->grabbable->BeingHeld)
-            Tarn::RelayHandInput({Ref<Tarn::GrabbableEvents>(gun.Get())}, Tarn::ControllerHand::Right,
-                                 *Tarn::InputBridge::Instance());
     }
 };
 

@@ -7,7 +7,6 @@
 #include "game/damage/Damageable.h"
 #include "game/grab/Grabbable.h"
 #include "game/grab/Grabber.h"
-#include "game/input/InputBridge.h"
 #include "scenes/weapons/WeaponTemplates.h"
 
 using namespace engine;
@@ -17,12 +16,6 @@ TARN_REGISTER_COMPONENT(SandboxTargetLogger);
 
 void SandboxGunHand::Start() {
     if (Gun) GetComponent<Tarn::Grabber>()->GrabGrabbable(Gun->GetComponent<Tarn::Grabbable>());
-}
-
-void SandboxGunHand::Update() {
-    if (!Gun || !Gun->grabbable || !Gun->grabbable->BeingHeld) return;
-    Tarn::RelayHandInput({Ref<Tarn::GrabbableEvents>(Gun.Get())}, Tarn::ControllerHand::Right,
-                         *Tarn::InputBridge::Instance());
 }
 
 void SandboxTargetLogger::Start() {

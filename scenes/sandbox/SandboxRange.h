@@ -11,7 +11,6 @@ public:
     engine::Ref<Tarn::RaycastWeapon> Gun;
 
     void Start() override;
-    void Update() override;
 };
 
 // Writes the sandbox target's health to the log after every hit.

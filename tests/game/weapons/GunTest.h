@@ -15,18 +15,6 @@ namespace tarn::test {
 
 using Tarn::RaycastWeapon;
 
-// Hands the holding hand's input to the gun every frame while it is held, as the held object's own
-// relay will once it runs each frame.
-class TestRelay : public Behaviour {
-public:
-    Ref<RaycastWeapon> gun;
-    void Update() override {
-        if (!gun || !gun->grabbable || !gun->grabbable->BeingHeld) return;
-        Tarn::RelayHandInput({Ref<Tarn::GrabbableEvents>(gun.Get())}, gun->holdingGrabber->HandSide,
-                             *Tarn::InputBridge::Instance());
-    }
-};
-
 class GunTest : public WeaponTest {
 protected:
     void SetUp() override {
@@ -53,7 +41,6 @@ protected:
         body->isKinematic = true;
         grabber = handObject->AddComponent<Tarn::Grabber>();
         grabber->HandSide = Tarn::ControllerHand::Right;
-        handObject->AddComponent<TestRelay>()->gun = gun;
         world->EndBuild();
         SimulatedXR::SetFeature(rig.right, CommonUsages::grip, 1.0f);
         Step();
