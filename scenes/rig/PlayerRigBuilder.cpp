@@ -13,6 +13,7 @@
 #include "game/grab/GrabbablesInTrigger.h"
 #include "game/grab/Grabber.h"
 #include "game/grab/VelocityTracker.h"
+#include "game/hands/HandController.h"
 #include "game/input/TrackedDevice.h"
 #include "game/rig/LocomotionManager.h"
 #include "game/rig/PlayerGravity.h"
@@ -21,6 +22,7 @@
 #include "game/rig/ScreenFader.h"
 #include "game/rig/TarnPlayerController.h"
 #include "game/ui/UIPointer.h"
+#include "scenes/hands/HandModelBuilder.h"
 
 using namespace engine;
 
@@ -32,6 +34,23 @@ GameObject* AddAnchor(const char* name, Transform& parent, bool track, TrackedDe
     GameObject* anchor = GameObject::Create(name, &parent);
     if (track) anchor->AddComponent<TrackedDevice>()->Device = kind;
     return anchor;
+}
+
+// A hand that follows its anchor and takes its pose from the controller or from what it holds.
+void AddHand(Transform& anchor, ControllerHand side) {
+    GameObject* hand = GameObject::Create(side == ControllerHand::Left ? "LeftHand" : "RightHand", &anchor);
+    auto* controller = hand->AddComponent<HandController>();
+    controller->HandAnchor = &anchor;
+    // The anchor's grabber (option `grabbers`) is a sibling, out of the controller's own lookup.
+    controller->grabber = anchor.gameObject().GetComponentInChildren<Grabber>(true);
+    HandModelOptions model;
+    model.side = side;
+    BuildHandModel("HandModel", &hand->transform(), model);
+}
+
+void AddHands(Transform& trackingSpace) {
+    AddHand(*trackingSpace.Find("LeftControllerAnchor"), ControllerHand::Left);
+    AddHand(*trackingSpace.Find("RightControllerAnchor"), ControllerHand::Right);
 }
 
 // As the player controller will size it: the head's height plus its offset, less the skin.
@@ -215,6 +234,7 @@ GameObject* BuildTree(const PlayerRigOptions& o) {
     if (o.teleport) AddTeleport(*root, o);
     if (o.playerRotation) root->AddComponent<PlayerRotation>();
     if (o.locomotionManager) root->AddComponent<LocomotionManager>();
+    if (o.hands) AddHands(space->transform());
     return root;
 }
 

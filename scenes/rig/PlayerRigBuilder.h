@@ -40,6 +40,9 @@ struct PlayerRigOptions {
     float grabberRadius = 0.08f;
     // A ray pointer for world-space panels ("UIPointer" with its line and cursor) on the right controller.
     bool uiPointer = false;
+    // "LeftHand" and "RightHand" under the controller anchors: a hand controller driving a posed hand
+    // model, with the anchor's grabber (see `grabbers`) as its own.
+    bool hands = false;
 };
 
 // Character-capsule body: its centre hangs below the rig's origin, as the locomotion's own set-up
@@ -55,6 +58,7 @@ constexpr float kRigCapsuleSkin = 0.001f;
 //   "TeleportMarker" / "TeleportDestination", "DirectionIndicator" (a root of its own, so the rig's moves
 //                                                                    and turns leave it alone)
 //                                       (with grabbers: / "LeftHandGrabber", "RightHandGrabber")
+//                                       (with hands: / "LeftHand", "RightHand" / "HandModel")
 // Works at run time and inside a scene build; the components wake once the tree is complete.
 engine::GameObject* BuildPlayerRig(const PlayerRigOptions& options = {});
 

@@ -9,6 +9,7 @@
 #include "game/rig/PlayerTeleport.h"
 #include "game/rig/TarnPlayerController.h"
 #include "scenes/rig/PlayerRigBuilder.h"
+#include "scenes/sandbox/SandboxHandLogger.h"
 
 using namespace engine;
 
@@ -94,6 +95,8 @@ void BuildSandboxPlayer() {
     options.screenFader = true;
     options.teleport = true;
     options.playerRotation = true;
+    options.grabbers = true;
+    options.hands = true;
     GameObject* player = Tarn::BuildPlayerRig(options);
     player->GetComponent<Tarn::SmoothLocomotion>()->JumpInput = {Tarn::ControllerBinding::AButton};
     // The stick itself walks, so aiming takes a press of it.
@@ -101,4 +104,5 @@ void BuildSandboxPlayer() {
 
     auto* logger = GameObject::Create("Player Logger")->AddComponent<SandboxPlayerLogger>();
     logger->Player = player->GetComponent<Tarn::TarnPlayerController>();
+    BuildSandboxHandLogger(*player);
 }
