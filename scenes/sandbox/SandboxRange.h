@@ -4,8 +4,7 @@
 #include "game/weapons/RaycastWeapon.h"
 
 // A right hand beside the pistol's stand that takes hold of the gun at the start, so the right
-// controller's trigger fires it without walking over to pick it up; it hands the gun that controller's
-// input every frame while it holds it.
+// controller's trigger fires it without walking over to pick it up.
 class SandboxGunHand : public engine::Behaviour {
 public:
     engine::Ref<Tarn::RaycastWeapon> Gun;
