@@ -67,9 +67,16 @@ TEST_F(PunchTest, ShapeAndSpeedPickTheHitItsDamageScoreAndVibration) {
     }
 }
 
-// A free body of the exact speed, so the gate is met at its edge.
+// A free body of the exact speed meets the gate at its edge. The hand has no grabber: its hit is
+// "UNKNOWN" at factor 1, counts as a right punch (the recipe fires) and vibrates nothing.
 TEST_F(PunchTest, SpeedGateCountsTwoMetresPerSecondExactly) {
-    VRComboManager* combo = Combo();
+    VRComboManager* combo = Combo([](VRComboManager& m) {
+        ComboRecipe right;
+        right.name = "Right";
+        right.sequence = std::vector<ComboHitType>{ComboHitType::RightPunch};
+        right.scoreReward = 40;
+        m.recipes = {right};
+    });
     for (const float speed : {1.99f, 2.0f}) {
         VREnemyAI* enemy = Enemy(kEnemyAt);
         world->BeginBuild(world->ActiveScene());
@@ -83,14 +90,18 @@ TEST_F(PunchTest, SpeedGateCountsTwoMetresPerSecondExactly) {
         world->EndBuild();
         body->SetVelocity(Vector3(0.0f, 0.0f, speed));
         SimulatedXR::ClearHaptics();
+        const int score = Score();
         StepSeconds(0.3f);
         const bool counted = speed >= 2.0f;
-        EXPECT_EQ(combo->currentComboCount, counted ? 1 : 0) << speed;
-        // No grabber: "UNKNOWN" at factor 1 and no vibration.
-        EXPECT_FLOAT_EQ(enemy->health, counted ? 1000.0f - 15.0f * 1.1f : 1000.0f) << speed;
+        EXPECT_EQ(log.Count("<color=gold>[COMBO EXECUTED]</color> Right | Bonus Score: 40"), counted ? 1 : 0)
+            << speed;
+        EXPECT_EQ(Score() - score, counted ? 40 + 10 + 5 : 0) << speed;
+        EXPECT_FLOAT_EQ(enemy->health, counted ? 1000.0f - 15.0f : 1000.0f) << speed;
         EXPECT_EQ(log.Count("<color=orange>[HAND]</color> Hit Type: UNKNOWN | Damage: 15"), counted ? 1 : 0)
             << speed;
-        EXPECT_TRUE(SimulatedXR::Haptics().empty()) << speed;
+        // Only the finisher's pulses on both controllers; the punch itself gives none.
+        EXPECT_EQ(SimulatedXR::Haptics().size(), counted ? 2u : 0u) << speed;
+        for (const HapticRecord& h : SimulatedXR::Haptics()) EXPECT_FLOAT_EQ(h.duration, 0.3f) << speed;
         Destroy(hand);
         Destroy(&enemy->gameObject());
         combo->ResetCombo();
