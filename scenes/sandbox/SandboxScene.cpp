@@ -1,5 +1,12 @@
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/xr/SimulatedXR.h"
+#include "game/combat/VRHandInteraction.h"
+#include "game/enemies/VREnemyAI.h"
+#include "game/grab/GrabbablesInTrigger.h"
+#include "game/grab/Grabber.h"
 #include "game/input/InputBridge.h"
 #include "game/input/TrackedDevice.h"
 #include "game/util/VRUtils.h"
@@ -11,6 +18,36 @@
 using namespace engine;
 
 namespace {
+
+constexpr int kIgnoreRaycast = 2;  // the finisher ray must pass the punching hand
+
+// A punching hand under a controller: its trigger, a kinematic body that reports the swing's speed,
+// the grabber of that side and the punch.
+void BuildPunchingHand(Transform& controller, Tarn::ControllerHand side) {
+    GameObject* hand =
+        GameObject::Create(side == Tarn::ControllerHand::Left ? "Left Hand" : "Right Hand", &controller);
+    hand->tag = "Hand";
+    hand->layer = kIgnoreRaycast;
+    auto* body = hand->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    auto* trigger = hand->AddComponent<SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->radius = 0.06f;
+    hand->AddComponent<Tarn::GrabbablesInTrigger>();
+    auto* grabber = hand->AddComponent<Tarn::Grabber>();
+    grabber->HandSide = side;
+    hand->AddComponent<VRHandInteraction>()->handGrabber = grabber;
+}
+
+// A standing bag at the right hand's reach, clear of the teleport arc ahead.
+void BuildPunchingTarget() {
+    GameObject* target = GameObject::Create("Punching Target");
+    target->tag = "Enemy";
+    target->transform().SetPosition(Vector3(0.6f, 1.1f, 0.6f));
+    target->AddComponent<BoxCollider>()->size = Vector3(0.3f, 0.8f, 0.3f);
+    target->AddComponent<VREnemyAI>()->health = 1000.0f;
+}
 
 void BuildRig() {
     // A simulated headset and controllers, unless a runtime already brought its own.
@@ -28,8 +65,14 @@ void BuildRig() {
         {"LeftController", Tarn::TrackedDeviceKind::LeftController},
         {"RightController", Tarn::TrackedDeviceKind::RightController},
     };
-    for (const auto& t : tracked)
-        GameObject::Create(t.name, &rig->transform())->AddComponent<Tarn::TrackedDevice>()->Device = t.kind;
+    for (const auto& t : tracked) {
+        GameObject* device = GameObject::Create(t.name, &rig->transform());
+        device->AddComponent<Tarn::TrackedDevice>()->Device = t.kind;
+        if (t.kind == Tarn::TrackedDeviceKind::LeftController)
+            BuildPunchingHand(device->transform(), Tarn::ControllerHand::Left);
+        if (t.kind == Tarn::TrackedDeviceKind::RightController)
+            BuildPunchingHand(device->transform(), Tarn::ControllerHand::Right);
+    }
 
     GameObject* panel = GameObject::Create("Debug Panel", &rig->transform());
     panel->transform().SetLocalPosition(Vector3(0, 1.5f, 1));
@@ -52,6 +95,7 @@ void BuildSandbox(Scene&) {
     auto* d = director->AddComponent<SandboxDirector>();
     d->Spinner = &spinner->transform();
 
+    BuildPunchingTarget();
     BuildRig();
     BuildSandboxPlayer();
     BuildSandboxRange();

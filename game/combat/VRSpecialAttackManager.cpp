@@ -1,0 +1,3 @@
+#include "game/combat/VRSpecialAttackManager.h"
+
+TARN_REGISTER_COMPONENT(VRSpecialAttackManager);
