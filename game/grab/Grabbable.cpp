@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/core/Debug.h"
 #include "engine/math/Math.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/FixedJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/grab/GrabPoint.h"
 #include "game/grab/GrabbableEvents.h"
 #include "game/grab/Grabber.h"
 #include "game/grab/SnapZone.h"
 #include "game/input/InputBridge.h"
+#include "game/rig/PlayerRotation.h"
+#include "game/rig/PlayerTeleport.h"
+#include "game/rig/SmoothLocomotion.h"
 #include "game/rig/TarnPlayerController.h"
 #include "game/weapons/Projectile.h"
 
@@ -609,7 +616,11 @@ void Grabbable::GrabRemoteItem(Grabber* grabbedBy) {
 }
 
 void Grabbable::ResetGrabbing() {
-    if (s_->rigid) s_->rigid->isKinematic = s_->initial.wasKinematic;
+    if (Rigidbody* rb = s_->rigid.Get()) {
+        rb->isKinematic = s_->initial.wasKinematic;
+        // A flight by velocity switched gravity off; a cancelled one must not leave the object floating.
+        if (s_->remoteGrabbing) rb->useGravity = s_->initial.usedGravity;
+    }
     s_->flyingToGrabber = nullptr;
     s_->remoteGrabbing = false;
     collisions.clear();
@@ -666,9 +677,11 @@ void Grabbable::FixedUpdate() {
 }
 
 void Grabbable::UpdateFixedJoints() {
-    if (Rigidbody* rb = s_->rigid.Get())
-        rb->collisionDetectionMode =
-            rb->isKinematic ? CollisionDetectionMode::Discrete : CollisionDetectionMode::ContinuousDynamic;
+    Rigidbody* rb = s_->rigid.Get();
+    if (!rb) return;
+    rb->collisionDetectionMode =
+        rb->isKinematic ? CollisionDetectionMode::Discrete : CollisionDetectionMode::ContinuousDynamic;
+    if (ApplyCorrectiveForce) MoveByVelocity();
 }
 
 void Grabbable::ClearSecondaryLookAt() {
@@ -677,34 +690,652 @@ void Grabbable::ClearSecondaryLookAt() {
     SecondaryLookAtTransform = nullptr;
 }
 
-// ---- Held-object physics, relay and pose locks: filled by the held-object work ------------------
+// ---- Per-mode set-up -----------------------------------------------------------------------------
 
-void Grabbable::Update() {}
-void Grabbable::SetupVelocityGrab(Grabber*, GrabMechanicKind) {}
-void Grabbable::SetupPhysicsJointGrab(Grabber*, GrabMechanicKind) {}
-void Grabbable::SetupKinematicGrab(Grabber*, GrabMechanicKind) {}
-void Grabbable::UpdatePhysicsJoints() {}
-void Grabbable::UpdateKinematicPhysics() {}
-void Grabbable::UpdateVelocityPhysics() {}
-void Grabbable::UpdateRemoteGrab() {}
-void Grabbable::CheckRemoteGrabLinear() {}
-void Grabbable::CheckRemoteGrabVelocity() {}
-void Grabbable::CheckRemoteGrabFlick() {}
-void Grabbable::InitiateFlick() {}
-bool Grabbable::IsValidCollision(Collider*) {
-    return true;
+void Grabbable::SetupVelocityGrab(Grabber*, GrabMechanicKind) {
+    if (s_->rigid) s_->rigid->useGravity = false;
 }
+
+void Grabbable::SetupPhysicsJointGrab(Grabber* grabber, GrabMechanicKind grabType) {
+    Rigidbody* rb = s_->rigid.Get();
+    if (!rb) return;
+    if (grabType == GrabMechanicKind::Snap) {
+        // The joint keeps the pose the two had when it connected: connect as if already lined up, then
+        // let the body turn there by physics.
+        const Quaternion before = transform().Rotation();
+        transform().SetRotation(grabTransform()->Rotation());
+        AttachGrabberJoint(grabber);
+        transform().SetRotation(before);
+        rb->MoveRotation(grabTransform()->Rotation());
+        return;
+    }
+    s_->grabJoint = grabber->gameObject().GetComponent<ConfigurableJoint>();
+    if (!s_->grabJoint) return;
+    s_->grabJoint->SetAutoConfigureConnectedAnchor(true);
+    s_->grabJoint->SetConnectedBody(rb);
+}
+
+void Grabbable::AttachGrabberJoint(Grabber* grabber) {
+    s_->grabJoint = grabber->gameObject().GetComponent<ConfigurableJoint>();
+    ConfigurableJoint* joint = s_->grabJoint.Get();
+    if (!joint) return;
+    // The anchors go first: connecting takes effect at once.
+    joint->SetAutoConfigureConnectedAnchor(false);
+    joint->SetAnchor(Vector3(0.0f));
+    joint->SetConnectedAnchor(GrabPositionOffset());
+    joint->SetConnectedBody(s_->rigid.Get());
+}
+
+void Grabbable::SetupKinematicGrab(Grabber* grabber, GrabMechanicKind) {
+    if (ParentToHands) transform().SetParent(&grabber->transform(), true);
+    Rigidbody* rb = s_->rigid.Get();
+    if (!rb) return;
+    if (rb->collisionDetectionMode == CollisionDetectionMode::Continuous ||
+        rb->collisionDetectionMode == CollisionDetectionMode::ContinuousDynamic)
+        rb->collisionDetectionMode = CollisionDetectionMode::ContinuousSpeculative;
+    rb->isKinematic = true;
+}
+
+// ---- Hand targets of one or two hands ---------------------------------------------------------
+
+// The second hand's own target: the holder of the separate fore grip, else the second holder.
+std::optional<Grabbable::SecondHand> Grabbable::SecondHandTarget() {
+    if (SecondaryGrabbable && SecondaryGrabbable->BeingHeld)
+        return SecondHand{SecondaryGrabbable.Get(), SecondaryGrabbable->GetPrimaryGrabber(), false};
+    if (HeldByGrabbers().size() >= 2) return SecondHand{this, HeldByGrabbers()[1].Get(), true};
+    return std::nullopt;
+}
+
+Vector3 Grabbable::GetGrabbersAveragedPosition() {
+    const Vector3 a = GetGrabberVector3(GetPrimaryGrabber(), false);
+    if (SecondaryGrabBehavior != SecondGrabBehavior::DualGrab ||
+        TwoHandedPosition != TwoHandedPositionMode::Lerp)
+        return a;
+    const std::optional<SecondHand> second = SecondHandTarget();
+    if (!second) return a;
+    const Vector3 b = second->by->GetGrabberVector3(second->hand, second->secondary);
+    return a + (b - a) * Mathf::Clamp01(TwoHandedPostionLerpAmount);
+}
+
+Quaternion Grabbable::GetGrabbersAveragedRotation() {
+    Grabber* primary = GetPrimaryGrabber();
+    const Quaternion a = GetGrabberQuaternion(primary, false);
+    const bool lerp = SecondaryGrabBehavior == SecondGrabBehavior::DualGrab &&
+                      TwoHandedRotation == TwoHandedRotationMode::Lerp;
+    if (lerp || TwoHandedRotation == TwoHandedRotationMode::Slerp) {
+        const std::optional<SecondHand> second = SecondHandTarget();
+        if (!second) return a;
+        const Quaternion b = second->by->GetGrabberQuaternion(second->hand, second->secondary);
+        return lerp ? Quat::Lerp(a, b, TwoHandedRotationLerpAmount)
+                    : Quat::Slerp(a, b, TwoHandedRotationLerpAmount);
+    }
+    // Aiming along the line between the hands needs the second hand's own grabbable to aim at.
+    if (SecondaryGrabBehavior == SecondGrabBehavior::DualGrab &&
+        TwoHandedRotation == TwoHandedRotationMode::LookAtSecondary && SecondaryGrabbable &&
+        SecondaryGrabbable->BeingHeld && primary) {
+        const Vector3 d = GetGrabberVector3(SecondaryGrabbable->GetPrimaryGrabber(), false) -
+                          GetGrabberVector3(primary, false);
+        const Transform& hand = primary->transform();
+        if (TwoHandedLookVector == TwoHandedLookAxis::Horizontal)
+            return Quat::LookRotation(d, -hand.Up()) * Quat::AngleAxis(180.0f, Vec3::Up) *
+                   Quat::AngleAxis(180.0f, Vec3::Forward);
+        return Quat::LookRotation(d, -hand.Right()) * Quat::AngleAxis(90.0f, Vec3::Right) *
+               Quat::AngleAxis(180.0f, Vec3::Forward) * Quat::AngleAxis(-90.0f, Vec3::Up);
+    }
+    return a;
+}
+
+// ---- Steering ---------------------------------------------------------------------------------
+
+void Grabbable::MoveTo(const Vector3& position) {
+    if (s_->rigid)
+        s_->rigid->MovePosition(position);
+    else
+        transform().SetPosition(position);
+}
+
+void Grabbable::TurnTo(const Quaternion& rotation) {
+    if (s_->rigid)
+        s_->rigid->MoveRotation(rotation);
+    else
+        transform().SetRotation(rotation);
+}
+
+void Grabbable::SteerVelocityTowards(const Vector3& target) {
+    const Vector3 desired = (target - transform().Position()) * MoveVelocityForce * Time::FixedDeltaTime();
+    SetRigidVelocity(Vec3::MoveTowards(s_->rigid->velocity(), desired, 1.0f));
+}
+
+void Grabbable::MoveByVelocity() {
+    if (!s_->rigid) return;
+    const Vector3 target = GetGrabbersAveragedPosition();
+    if (Vec3::Distance(transform().Position(), target) > 0.002f) {
+        SteerVelocityTowards(target);
+        return;
+    }
+    MoveTo(target);
+    SetRigidVelocity(Vector3(0.0f));
+}
+
+void Grabbable::RotateByVelocity() {
+    Rigidbody* rb = s_->rigid.Get();
+    if (!rb) return;
+    const float dt = Time::FixedDeltaTime();
+    const Quaternion target = GetGrabbersAveragedRotation();
+    if (InstantMovement && collisions.empty() && s_->lastNoCollisionSeconds >= 0.5f) {
+        TurnTo(Quat::Slerp(transform().Rotation(), target, dt * SecondHandLookSpeed));
+        return;
+    }
+    float angle = 0.0f;
+    Vector3 axis(0.0f);
+    Quat::ToAngleAxis(target * Quat::Inverse(transform().Rotation()), angle, axis);
+    if (angle > 180.0f) angle -= 360.0f;
+    if (angle == 0.0f) return;
+    const Vector3 desired = axis * angle * MoveAngularVelocityForce * dt;
+    // A negative force removes the cap on the change per step.
+    const Vector3 current = rb->angularVelocity();
+    const Vector3 result = MoveAngularVelocityForce < 0.0f
+                               ? desired
+                               : Vec3::MoveTowards(current, desired, MoveAngularVelocityForce);
+    if (Vec3::Magnitude(result) > 0.05f) SetRigidAngularVelocity(result);
+    if (std::fabs(angle) < 1.0f) {
+        TurnTo(target);
+        SetRigidAngularVelocity(Vector3(0.0f));
+    }
+}
+
+// ---- Physics modes ----------------------------------------------------------------------------
+
+void Grabbable::SetJointDrives(float spring, float damper) {
+    ConfigurableJoint* joint = s_->grabJoint.Get();
+    if (!joint) return;
+    JointDrive drive;
+    drive.positionSpring = spring;
+    drive.positionDamper = damper;
+    drive.maximumForce = std::numeric_limits<float>::max();
+    joint->xDrive = joint->yDrive = joint->zDrive = drive;
+}
+
+void Grabbable::SetJointSlerpDrive(float spring, float damper) {
+    ConfigurableJoint* joint = s_->grabJoint.Get();
+    if (!joint) return;
+    JointDrive drive;
+    drive.positionSpring = spring;
+    drive.positionDamper = damper;
+    drive.maximumForce = std::numeric_limits<float>::max();
+    joint->slerpDrive = drive;
+}
+
+void Grabbable::SetJointMotions() {
+    ConfigurableJoint& joint = *s_->grabJoint;
+    joint.xMotion = CollisionLinearMotionX;
+    joint.yMotion = CollisionLinearMotionY;
+    joint.zMotion = CollisionLinearMotionZ;
+    joint.angularXMotion = CollisionAngularMotionX;
+    joint.angularYMotion = CollisionAngularMotionY;
+    joint.angularZMotion = CollisionAngularMotionZ;
+}
+
+void Grabbable::UpdateVelocityPhysics() {
+    if (ConfigurableJoint* joint = s_->grabJoint.Get()) {
+        joint->xMotion = joint->yMotion = joint->zMotion = ConfigurableJointMotion::Free;
+        joint->angularXMotion = joint->angularYMotion = joint->angularZMotion = ConfigurableJointMotion::Free;
+    }
+    SetJointDrives(0.0f, 0.5f);
+    SetJointSlerpDrive(5.0f, 0.5f);
+    if (Rigidbody* rb = s_->rigid.Get())
+        rb->collisionDetectionMode =
+            rb->isKinematic ? CollisionDetectionMode::Discrete : CollisionDetectionMode::ContinuousDynamic;
+    MoveByVelocity();
+    RotateByVelocity();
+    if (!ParentToHands) return;
+    // In contact it goes its own way; free again for a while, it rides in the hand.
+    if (!collisions.empty() || s_->lastNoCollisionSeconds < 0.2f)
+        transform().SetParent(nullptr, true);
+    else if (Grabber* primary = GetPrimaryGrabber())
+        transform().SetParent(&primary->transform(), true);
+}
+
+void Grabbable::UpdatePhysicsJoints() {
+    ConfigurableJoint* joint = s_->grabJoint.Get();
+    Rigidbody* rb = s_->rigid.Get();
+    if (!joint || !rb) return;
+    rb->collisionDetectionMode =
+        rb->isKinematic ? CollisionDetectionMode::Discrete : CollisionDetectionMode::ContinuousDynamic;
+    if (GrabMechanic == GrabMechanicKind::Snap) {
+        joint->anchor = Vector3(0.0f);
+        joint->connectedAnchor = GrabPositionOffset();
+    }
+    const float now = Time::GameTime();
+    const bool freeOfContacts = collisions.empty() && s_->lastNoCollisionSeconds >= 0.1f;
+    const bool stiff = now >= s_->requestSpringTime &&
+                       (now - LastGrabTime <= 0.1f || freeOfContacts || BeingHeldWithTwoHands());
+    joint->rotationDriveMode = RotationDriveMode::Slerp;
+    SetJointMotions();
+    joint->projectionMode = JointProjectionMode::PositionAndRotation;
+    if (stiff) {
+        s_->currentJointSpring = 99999.0f;
+        joint->projectionDistance = 0.0f;
+        joint->projectionAngle = 0.0f;
+        SetJointDrives(99999.0f, 1.0f);
+        SetJointSlerpDrive(9999.0f, 1.0f);
+        if (ApplyCorrectiveForce) MoveByVelocity();
+    } else {
+        // Soft while touching something, so the object gives way instead of pushing through.
+        joint->projectionDistance = 0.1f;
+        joint->projectionAngle = 0.1f;
+        s_->currentJointSpring = Mathf::Lerp(s_->currentJointSpring, CollisionSpring,
+                                             Mathf::Clamp01(Time::FixedDeltaTime() * 1000.0f));
+        SetJointDrives(s_->currentJointSpring, 1.0f);
+        SetJointSlerpDrive(s_->currentJointSpring, 1.0f);
+    }
+    if (BeingHeldWithTwoHands() && SecondaryLookAtTransform) {
+        joint->angularXMotion = ConfigurableJointMotion::Free;
+        SetJointSlerpDrive(2000.0f, 1.0f);
+        joint->angularYMotion = ConfigurableJointMotion::Limited;
+        joint->angularZMotion = ConfigurableJointMotion::Limited;
+        if (TwoHandedRotation == TwoHandedRotationMode::LookAtSecondary) UpdateSecondaryLookAt();
+    }
+}
+
+void Grabbable::UpdateKinematicPhysics() {
+    const float now = Time::GameTime();
+    // A grab made at the hand has nothing to approach: it completes at once.
+    const float fraction = s_->grabDistance <= 1e-6f
+                               ? 1.0f
+                               : Mathf::Clamp01((now - LastGrabTime) * GrabSpeed / s_->grabDistance);
+    const Vector3 target = GetGrabbersAveragedPosition();
+    Transform* hold = grabTransform();
+    if (GrabMechanic == GrabMechanicKind::Precise) {
+        MoveTo(hold->Position());
+        TurnTo(hold->Rotation());
+        return;
+    }
+    if (!GetPrimaryGrabber()) {
+        MoveTo(target);
+        transform().SetLocalRotation(hold->LocalRotation());
+        return;
+    }
+    const float dt = Time::DeltaTime();
+    if (ParentToHands) {
+        transform().SetLocalPosition(
+            Vec3::LerpUnclamped(transform().LocalPosition(), -GrabPositionOffset(), fraction));
+        transform().SetLocalRotation(
+            Quat::Lerp(transform().LocalRotation(), hold->LocalRotation(), dt * 10.0f));
+        return;
+    }
+    const Vector3 position = transform().Position();
+    MoveTo(position + (target - position) * fraction);
+    TurnTo(Quat::Lerp(transform().Rotation(), hold->Rotation(), dt * 20.0f));
+}
+
+void Grabbable::UpdateSecondaryLookAt() {
+    Grabbable* second = SecondaryGrabbable.Get();
+    Grabber* primary = GetPrimaryGrabber();
+    if (BeingHeldWithTwoHands() && !SecondaryLookAtTransform && second) {
+        Grabber* secondHand = second->GetPrimaryGrabber();
+        GameObject* look = GameObject::Create("LookAtTransformTemp");
+        SecondaryLookAtTransform = &look->transform();
+        if (second->GrabMechanic == GrabMechanicKind::Snap)
+            look->transform().SetPosition(second->transform().Position());
+        else if (secondHand)
+            look->transform().SetPosition(secondHand->transform().Position());
+        if (primary) {
+            look->transform().SetParent(&primary->transform(), true);
+            look->transform().SetLocalRotation(Quat::Identity());
+            look->transform().SetLocalPosition(Vector3(0.0f, 0.0f, look->transform().LocalPosition().z));
+            if (secondHand) look->transform().SetParent(&secondHand->transform(), true);
+        }
+    }
+    if (second && !second->BeingHeld && SecondaryLookAtTransform) ClearSecondaryLookAt();
+    if (!primary) return;
+    Transform& hand = primary->transform();
+    if (!SecondaryLookAtTransform) {
+        hand.SetLocalRotation(Quat::Inverse(Quat::Euler(GrabRotationOffset())));
+        return;
+    }
+    const float roll = hand.LocalEulerAngles().z;
+    const Quaternion aim = Quat::LookRotation(SecondaryLookAtTransform->Position() - hand.Position());
+    hand.SetRotation(Quat::Slerp(hand.Rotation(), aim, Time::DeltaTime() * SecondHandLookSpeed));
+    Vector3 euler = hand.LocalEulerAngles();
+    euler.z = roll;
+    hand.SetLocalEulerAngles(euler);
+}
+
+// ---- Contacts ---------------------------------------------------------------------------------
+
+bool Grabbable::IsValidCollision(Collider* col) {
+    if (!col) return false;
+    const std::string& n = col->gameObject().name;
+    // Rounds, magazines, fired things and joints may touch a held object without softening its hold.
+    for (const char* ignored : {"Projectile", "Bullet", "Clip", "Joint"})
+        if (n.find(ignored) != std::string::npos) return false;
+    return !col->gameObject().GetComponent<CharacterController>();
+}
+
 bool Grabbable::IsValidCollision(const Collision& collision) {
     return IsValidCollision(collision.collider);
 }
-void Grabbable::SubscribeToMoveEvents() {}
-void Grabbable::UnsubscribeFromMoveEvents() {}
-void Grabbable::LockGrabbable() {}
-void Grabbable::LockGrabbableWithRotation() {}
-void Grabbable::LockGrabbable(bool, bool, bool) {}
-void Grabbable::UnlockGrabbable() {}
-void Grabbable::RequestLockGrabbable() {}
-void Grabbable::RequestUnlockGrabbable() {}
-void Grabbable::ResetLockResets() {}
+
+namespace {
+void AddOnce(std::vector<Ref<Collider>>& list, Collider* c) {
+    for (const Ref<Collider>& r : list)
+        if (r.Get() == c) return;
+    list.emplace_back(c);
+}
+}  // namespace
+
+void Grabbable::OnCollisionEnter(const Collision& collision) {
+    if (BeingHeld && IsValidCollision(collision)) AddOnce(collisions, collision.collider);
+}
+
+void Grabbable::OnCollisionStay(const Collision& collision) {
+    if (!BeingHeld) return;
+    for (const ContactPoint& contact : collision.contacts)
+        if (IsValidCollision(contact.otherCollider)) AddOnce(collisions, contact.otherCollider);
+}
+
+void Grabbable::OnCollisionExit(const Collision& collision) {
+    if (!BeingHeld) return;
+    for (auto it = collisions.begin(); it != collisions.end(); ++it) {
+        if (it->Get() != collision.collider) continue;
+        collisions.erase(it);
+        return;
+    }
+}
+
+void Grabbable::PruneCollisions() {
+    for (auto it = collisions.begin(); it != collisions.end(); ++it) {
+        const Collider* c = it->Get();
+        if (c && c->Enabled() && c->gameObject().ActiveInHierarchy()) continue;
+        collisions.erase(it);
+        return;
+    }
+}
+
+void Grabbable::UpdateContactTimers() {
+    if (collisions.empty()) {
+        s_->lastNoCollisionSeconds += Time::DeltaTime();
+    } else {
+        s_->lastCollisionSeconds = Time::GameTime();
+        s_->lastNoCollisionSeconds = 0.0f;
+    }
+}
+
+// ---- Frame step -------------------------------------------------------------------------------
+
+void Grabbable::Update() {
+    if (!BeingHeld) return;
+    if (!s_->heldByGrabbers) {
+        DropItem(false, false);
+        return;
+    }
+    PruneCollisions();
+    s_->lockGrabber = GetPrimaryGrabber();
+    UpdateContactTimers();
+    const float now = Time::GameTime();
+    // A jump of the whole rig moves the object far in one frame; the break check waits it out.
+    if (Vec3::Distance(transform().Position(), s_->lastPosition) > 0.1f) s_->lastMoveTime = now;
+    s_->movedRecently = now - s_->lastMoveTime < 0.2f;
+
+    // Drops and reacting components change the list.
+    const std::vector<Ref<Grabber>> holders = HeldByGrabbers();
+    for (const Ref<Grabber>& g : holders) {
+        if (!g) continue;
+        if (CheckHold(g.Get())) break;
+        ForwardInputEvents(g.Get());
+    }
+    if (ParentHandModel && !s_->didParentHands) TryParentHandModel(GetPrimaryGrabber());
+    if (TwoHandedRotation == TwoHandedRotationMode::LookAtSecondary &&
+        GrabPhysics == GrabPhysicsMode::PhysicsJoint)
+        UpdateSecondaryLookAt();
+    s_->lastPosition = transform().Position();
+}
+
+bool Grabbable::CheckHold(Grabber* grabber) {
+    if (!s_->movedRecently && BreakDistance > 0.0f &&
+        Vec3::Distance(GetGrabPosition(), grabber->transform().Position()) > BreakDistance) {
+        Debug::Log("Break Distance Exceeded. Dropping item.", this);
+        DropItem(grabber, true, true);
+        return true;
+    }
+    if (OtherGrabbableMustBeGrabbed && !OtherGrabbableMustBeGrabbed->BeingHeld &&
+        GetComponent<ConfigurableJoint>()) {
+        DropItem(grabber, true, true);
+        return true;
+    }
+    return false;
+}
+
+void Grabbable::ForwardInputEvents(Grabber* grabber) {
+    if (!grabber || !s_->input) return;
+    const Ref<Grabber> holder = grabber;
+    RelayHandInput(s_->events, grabber->HandSide, *s_->input,
+                   [this, holder] { return BeingHeld && holder && holder->HeldGrabbable.Get() == this; });
+}
+
+// ---- Remote grab ------------------------------------------------------------------------------
+
+Vector3 Grabbable::RemoteHandTarget() {
+    Grabber* hand = s_->flyingToGrabber.Get();
+    return GetGrabberWithGrabPointOffset(hand, hand ? GetClosestGrabPoint(hand) : nullptr);
+}
+
+void Grabbable::UpdateRemoteGrab() {
+    if (!s_->flyingToGrabber) return;
+    switch (RemoteGrabMechanic) {
+        case RemoteGrabMode::Linear:
+            CheckRemoteGrabLinear();
+            break;
+        case RemoteGrabMode::Velocity:
+            CheckRemoteGrabVelocity();
+            break;
+        case RemoteGrabMode::Flick:
+            CheckRemoteGrabFlick();
+            break;
+    }
+}
+
+void Grabbable::FinishRemoteGrab(const Vector3& target, const Quaternion& rotation) {
+    MoveTo(target);
+    TurnTo(rotation);
+    SetRigidVelocity(Vector3(0.0f));
+    SetRigidAngularVelocity(Vector3(0.0f));
+    if (Grabber* hand = s_->flyingToGrabber.Get()) hand->GrabGrabbable(this);
+}
+
+void Grabbable::CheckRemoteGrabLinear() {
+    if (Rigidbody* rb = s_->rigid.Get(); rb && !rb->isKinematic) {
+        rb->collisionDetectionMode = CollisionDetectionMode::Discrete;
+        rb->isKinematic = true;
+    }
+    const Vector3 target = RemoteHandTarget();
+    const Quaternion rotation = grabTransform()->Rotation();
+    const float dt = Time::FixedDeltaTime();
+    const float remaining = Vec3::Distance(transform().Position(), target);
+    if (s_->remoteGrabStartDistance <= 0.0f) s_->remoteGrabStartDistance = remaining;
+    if (remaining <= 0.002f) {
+        FinishRemoteGrab(target, rotation);
+        return;
+    }
+    MoveTo(Vec3::MoveTowards(transform().Position(), target, dt * GrabSpeed));
+    // The turn is fastest at the start and slows as the object closes in.
+    const float maxDegrees = GrabSpeed * 360.0f * (remaining / s_->remoteGrabStartDistance) * dt;
+    TurnTo(Quat::RotateTowards(transform().Rotation(), rotation, maxDegrees));
+}
+
+void Grabbable::CheckRemoteGrabVelocity() {
+    if (Rigidbody* rb = s_->rigid.Get(); rb && rb->useGravity) rb->useGravity = false;
+    const Vector3 target = RemoteHandTarget();
+    const Quaternion rotation = grabTransform()->Rotation();
+    if (Vec3::Distance(transform().Position(), target) <= 0.0025f) {
+        FinishRemoteGrab(target, rotation);
+        return;
+    }
+    if (s_->rigid) SteerVelocityTowards(target);
+    TurnTo(Quat::RotateTowards(transform().Rotation(), rotation, Time::FixedDeltaTime() * GrabSpeed * 90.0f));
+    SetRigidAngularVelocity(Vector3(0.0f));
+}
+
+void Grabbable::CheckRemoteGrabFlick() {
+    if (s_->flickInProgress || !s_->input || !s_->flyingToGrabber) return;
+    const Vector3 spin = s_->input->GetControllerAngularVelocity(s_->flyingToGrabber->HandSide);
+    if (Vec3::Magnitude(spin) >= s_->flickAngularSpeed && Time::GameTime() - lastFlickTime >= 0.1f)
+        InitiateFlick();
+}
+
+void Grabbable::InitiateFlick() {
+    s_->flickInProgress = true;
+    lastFlickTime = Time::GameTime();
+    const Vector3 target =
+        s_->flyingToGrabber ? s_->flyingToGrabber->transform().Position() : transform().Position();
+    float time = s_->flickFlightTime;
+    const float d = Vec3::Distance(transform().Position(), target);
+    if (d < 0.5f)
+        time /= 3.0f;
+    else if (d < 1.0f)
+        time /= 1.5f;
+    SetRigidVelocity(
+        GetVelocityToHitTargetByTime(transform().Position(), target, Physics::gravity() * 1.1f, time));
+    s_->flickInProgress = false;
+}
+
+Vector3 Grabbable::GetVelocityToHitTargetByTime(const Vector3& start, const Vector3& target,
+                                                const Vector3& gravity, float time) {
+    // Projections with their own zero tests: the engine's treat tiny vectors differently.
+    auto project = [](const Vector3& v, const Vector3& onto) {
+        const float sqr = Vec3::Dot(onto, onto);
+        return sqr < std::numeric_limits<float>::min() ? Vector3(0.0f) : onto * (Vec3::Dot(v, onto) / sqr);
+    };
+    const Vector3 d = target - start;
+    const Vector3 vertical = project(d, gravity);
+    const Vector3 horizontal = project(d, d - vertical);
+    const float horizontalDistance = Vec3::Magnitude(horizontal);
+    const Vector3 across = horizontalDistance > 1e-5f ? horizontal / horizontalDistance : Vector3(0.0f);
+    const float g = Vec3::Magnitude(gravity);
+    const Vector3 down = g > 1e-5f ? gravity / g : Vector3(0.0f);
+    // Positive when the target lies above, against gravity.
+    const float rise =
+        Vec3::Dot(vertical, gravity) < 0.0f ? Vec3::Magnitude(vertical) : -Vec3::Magnitude(vertical);
+    const float up = (0.5f * g * time * time + rise) / time;
+    return across * (horizontalDistance / time) - down * up;
+}
+
+// ---- Pose locks through the rig's jumps -------------------------------------------------------
+
+void Grabbable::SubscribeToMoveEvents() {
+    if (!s_->canBeMoved || s_->subscribedToMoveEvents || GrabPhysics == GrabPhysicsMode::None) return;
+    using Lock = void (Grabbable::*)();
+    const Lock withRotation = &Grabbable::LockGrabbableWithRotation;
+    const Lock unlock = &Grabbable::UnlockGrabbable;
+    PlayerTeleport::OnBeforeTeleport.Add(this, withRotation);
+    PlayerTeleport::OnAfterTeleport.Add(this, unlock);
+    PlayerRotation::OnBeforeRotate.Add(this, withRotation);
+    PlayerRotation::OnAfterRotate.Add(this, unlock);
+    // A fixed joint follows a smooth move by itself; only the rig's jumps need it held.
+    State& s = s_.value;
+    s.moveLock = State::MoveLock::None;
+    if (GrabPhysics != GrabPhysicsMode::FixedJoint) {
+        const bool rotate = GrabPhysics == GrabPhysicsMode::Kinematic && ParentToHands;
+        s.moveLock = rotate ? State::MoveLock::PositionAndRotation : State::MoveLock::Position;
+        SmoothLocomotion::OnBeforeMove.Add(
+            this, rotate ? withRotation : static_cast<Lock>(&Grabbable::LockGrabbable));
+        SmoothLocomotion::OnAfterMove.Add(this, unlock);
+    }
+    s.subscribedToMoveEvents = true;
+}
+
+void Grabbable::UnsubscribeFromMoveEvents() {
+    State& s = s_.value;
+    if (s.subscribedToMoveEvents) {
+        using Lock = void (Grabbable::*)();
+        const Lock withRotation = &Grabbable::LockGrabbableWithRotation;
+        const Lock unlock = &Grabbable::UnlockGrabbable;
+        PlayerTeleport::OnBeforeTeleport.Remove(this, withRotation);
+        PlayerTeleport::OnAfterTeleport.Remove(this, unlock);
+        PlayerRotation::OnBeforeRotate.Remove(this, withRotation);
+        PlayerRotation::OnAfterRotate.Remove(this, unlock);
+        if (s.moveLock != State::MoveLock::None) {
+            const bool rotate = s.moveLock == State::MoveLock::PositionAndRotation;
+            SmoothLocomotion::OnBeforeMove.Remove(
+                this, rotate ? withRotation : static_cast<Lock>(&Grabbable::LockGrabbable));
+            SmoothLocomotion::OnAfterMove.Remove(this, unlock);
+        }
+    }
+    s.moveLock = State::MoveLock::None;
+    s.lockRequests = 0;
+    s.subscribedToMoveEvents = false;
+}
+
+void Grabbable::LockGrabbable() {
+    LockGrabbable(true, false, false);
+}
+
+void Grabbable::LockGrabbableWithRotation() {
+    LockGrabbable(true, true, true);
+}
+
+void Grabbable::LockGrabbable(bool lockPosition, bool lockRotation, bool overridePrevious) {
+    State& s = s_.value;
+    Grabber* hand = s.lockGrabber.Get();
+    if (!BeingHeld || !hand || (!overridePrevious && s.locked)) return;
+    s.lockPosition = lockPosition;
+    s.lockRotation = lockRotation;
+    const Transform& h = hand->transform();
+    if (lockPosition && lockRotation) {
+        // Riding in the hand, it moves and turns rigidly with it through the jump.
+        s.lockedLocalPosition = h.InverseTransformPoint(transform().Position());
+        s.parentBeforeLock = transform().Parent();
+        transform().SetParent(&hand->transform(), true);
+    } else {
+        if (lockPosition) s.lockedLocalPosition = h.InverseTransformPoint(transform().Position());
+        if (lockRotation) s.lockedRotationOffset = Quat::FromToRotation(transform().Forward(), h.Forward());
+    }
+    s.locked = true;
+}
+
+void Grabbable::UnlockGrabbable() {
+    State& s = s_.value;
+    if (!BeingHeld || !s.locked) return;
+    Grabber* hand = s.lockGrabber.Get();
+    if (!hand) {
+        s.locked = false;
+        return;
+    }
+    const Vector3 desired = hand->transform().TransformPoint(s.lockedLocalPosition);
+    if (s.lockPosition && s.lockRotation) {
+        if (Vec3::Distance(transform().Position(), desired) > 0.001f) transform().SetPosition(desired);
+        if (transform().Parent() != s.parentBeforeLock.Get())
+            transform().SetParent(s.parentBeforeLock.Get(), true);
+        s.locked = false;
+        return;
+    }
+    if (s.lockPosition && Vec3::Distance(transform().Position(), desired) > 0.0005f)
+        transform().SetPosition(desired);
+    if (s.lockRotation) transform().SetRotation(hand->transform().Rotation() * s.lockedRotationOffset);
+    s.locked = false;
+}
+
+void Grabbable::RequestLockGrabbable() {
+    if (RecentlyCollided()) return;
+    State& s = s_.value;
+    if (s.lockRequests++ == 0 && s.lockGrabber) s.parentBeforeLock = transform().Parent();
+    if (Grabber* hand = s.lockGrabber.Get()) {
+        transform().SetParent(&hand->transform(), true);
+        s.lockedLocalPosition = hand->transform().InverseTransformPoint(transform().Position());
+    }
+}
+
+void Grabbable::RequestUnlockGrabbable() {
+    if (!RecentlyCollided()) ResetLockResets();
+}
+
+void Grabbable::ResetLockResets() {
+    State& s = s_.value;
+    if (s.lockRequests <= 0) return;
+    if (transform().Parent() != s.parentBeforeLock.Get())
+        transform().SetParent(s.parentBeforeLock.Get(), true);
+    s.lockRequests = 0;
+}
 
 }  // namespace Tarn

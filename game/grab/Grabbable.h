@@ -199,6 +199,15 @@ public:
     void SetSecondaryGrabbable(Grabbable* grabbable) { SecondaryGrabbable = grabbable; }
     // Puts the grabber's hand graphics on the grab point once the object has reached the hand.
     void TryParentHandModel(Grabber* grabber);
+    // Hands one holder's input of this frame to the object's reacting components.
+    void ForwardInputEvents(Grabber* grabber);
+    // Where and how the object should be, from one hand or the blend of two.
+    engine::Vector3 GetGrabbersAveragedPosition();
+    engine::Quaternion GetGrabbersAveragedRotation();
+    // The launch velocity that carries a free body from start to target in `time` under `gravity`.
+    static engine::Vector3 GetVelocityToHitTargetByTime(const engine::Vector3& start,
+                                                        const engine::Vector3& target,
+                                                        const engine::Vector3& gravity, float time);
 
     // Whether the object carries a snap zone of its own (looked up once: candidate lists ask often).
     SnapZone* OwnSnapZone() const;
@@ -207,6 +216,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
 
 private:
     struct InitialBody {
@@ -245,9 +257,33 @@ private:
         float lastCollisionSeconds = 0.0f;
         float lastNoCollisionSeconds = 0.0f;
         bool didParentInvertedGrabPoints = false;
+        // Held-object physics.
+        float currentJointSpring = 99999.0f;
+        engine::Vector3 lastPosition{0.0f};
+        float lastMoveTime = 0.0f;
+        bool movedRecently = false;
+        // Flicks.
+        bool flickInProgress = false;
+        float flickAngularSpeed = 1.5f;
+        float flickFlightTime = 0.5f;
+        // Pose locks through the rig's jumps.
+        engine::Ref<Grabber> lockGrabber;
+        bool locked = false;
+        bool lockPosition = false, lockRotation = false;
+        engine::Vector3 lockedLocalPosition{0.0f};
+        engine::Quaternion lockedRotationOffset{1.0f, 0.0f, 0.0f, 0.0f};
+        engine::Ref<engine::Transform> parentBeforeLock;
+        int lockRequests = 0;
         bool subscribedToMoveEvents = false;
+        enum class MoveLock { None, Position, PositionAndRotation } moveLock = MoveLock::None;
     };
 
+    struct SecondHand {
+        Grabbable* by;  // the object that computes the target
+        Grabber* hand;
+        bool secondary;
+    };
+    std::optional<SecondHand> SecondHandTarget();
     std::vector<engine::Ref<Grabber>>& Holders();
     void AddHolder(Grabber* grabber);
     // Removes the grabber, then the last listed holder that no longer holds this object.
@@ -262,6 +298,24 @@ private:
     void DropTwoHanded(Grabber* remaining);
     void ThrowFrom(Grabber* grabber);
     void ClearSecondaryLookAt();
+    void UpdateSecondaryLookAt();
+    void AttachGrabberJoint(Grabber* grabber);
+    void SetJointDrives(float spring, float damper);
+    void SetJointSlerpDrive(float spring, float damper);
+    void SetJointMotions();
+    void MoveByVelocity();
+    void RotateByVelocity();
+    // Steers the body's velocity towards `target`, by at most 1 m/s a step.
+    void SteerVelocityTowards(const engine::Vector3& target);
+    // Physics moves: the body's when there is one, else the transform's.
+    void MoveTo(const engine::Vector3& position);
+    void TurnTo(const engine::Quaternion& rotation);
+    void PruneCollisions();
+    void UpdateContactTimers();
+    // Break distance and tether; true when the object was dropped.
+    bool CheckHold(Grabber* grabber);
+    engine::Vector3 RemoteHandTarget();
+    void FinishRemoteGrab(const engine::Vector3& target, const engine::Quaternion& rotation);
     engine::Transform* MakeChildTransform(const std::string& name);
 
     engine::Fresh<State> s_;

@@ -49,15 +49,41 @@ void GrabRoomLogger::Grabbed(Grabber& hand, Grabbable* item) {
     if (!item) return;
     Log(Format("[GRAB ROOM] {0} hand grabbed {1}", HandName(hand), item->gameObject().name));
     std::erase_if(watching_.value, [item](const Watch& w) { return w.item.Get() == item; });
+    auto& flights = flights_.value;
+    const auto arrived = std::find_if(flights.begin(), flights.end(), [&](const Flight& f) {
+        return f.hand.Get() == &hand && f.item.Get() == item;
+    });
+    if (arrived == flights.end()) return;
+    flights.erase(arrived);
+    Log(Format("[GRAB ROOM] {0} reached the {1} hand", item->gameObject().name,
+               hand.HandSide == Tarn::ControllerHand::Left ? "left" : "right"));
 }
 
 void GrabRoomLogger::Released(Grabber& hand, Grabbable* item) {
     if (!item) return;
     Log(Format("[GRAB ROOM] {0} hand released {1}", HandName(hand), item->gameObject().name));
+    // Measured against where the hands want it, before the release changes anything.
+    if (item->GetPrimaryGrabber() == &hand) {
+        const float trail = Vec3::Distance(item->transform().Position(), item->GetGrabbersAveragedPosition());
+        Log(Format("[GRAB ROOM] {0} trailed the hand by {1:0.00} m", item->gameObject().name, trail));
+    }
     watching_->push_back({item, 0.0f});
 }
 
+void GrabRoomLogger::NoteFlights() {
+    for (const Ref<Grabber>& hand : Hands) {
+        if (!hand || !hand->RemoteGrabbingItem()) continue;
+        Grabbable* item = hand->RemoteGrabbingGrabbable();
+        auto& flights = flights_.value;
+        const bool known = std::any_of(flights.begin(), flights.end(), [&](const Flight& f) {
+            return f.hand.Get() == hand.Get() && f.item.Get() == item;
+        });
+        if (!known) flights.push_back({hand, item});
+    }
+}
+
 void GrabRoomLogger::Update() {
+    NoteFlights();
     for (auto it = watching_->begin(); it != watching_->end();) {
         Grabbable* item = it->item.Get();
         const Rigidbody* body = item ? item->GetComponent<Rigidbody>() : nullptr;

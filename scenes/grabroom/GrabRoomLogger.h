@@ -15,8 +15,9 @@ class Grabbable;
 class Grabber;
 }  // namespace Tarn
 
-// Narrates the grab room on the debug panel: each grab and release by either hand, and where a
-// released object comes to rest, measured from the table.
+// Narrates the grab room on the debug panel: each grab and release by either hand, how far the object
+// trailed its hand when let go, the arrival of a remote grab, and where a released object comes to
+// rest, measured from the table.
 class GrabRoomLogger : public engine::Behaviour {
 public:
     std::vector<engine::Ref<Tarn::Grabber>> Hands;
@@ -30,12 +31,17 @@ public:
     void Update() override;
 
 private:
+    struct Flight {
+        engine::Ref<Tarn::Grabber> hand;
+        engine::Ref<Tarn::Grabbable> item;
+    };
     struct Watch {
         engine::Ref<Tarn::Grabbable> item;
         float stillFor = 0.0f;
     };
     void Grabbed(Tarn::Grabber& hand, Tarn::Grabbable* item);
     void Released(Tarn::Grabber& hand, Tarn::Grabbable* item);
+    void NoteFlights();
     void Log(const std::string& line) const;
 
     struct Subscriptions {
@@ -43,6 +49,8 @@ private:
     };
     engine::Fresh<Subscriptions> subs_;
     engine::Fresh<std::vector<Watch>> watching_;
+    // Remote grabs seen in flight, so their arrival can be told from a plain grab.
+    engine::Fresh<std::vector<Flight>> flights_;
 };
 
 // Builds the grab room's furniture and objects around the player's rig.

@@ -6,7 +6,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/xr/SimulatedXR.h"
 #include "game/grab/Grabbable.h"
+#include "game/grab/GrabbablesInTrigger.h"
 #include "game/grab/Grabber.h"
+#include "game/grab/RemoteGrabber.h"
 #include "game/input/InputBridge.h"
 #include "game/util/VRUtils.h"
 #include "scenes/grabroom/GrabRoomLogger.h"
@@ -47,6 +49,73 @@ Grabbable* Prop(const char* name, const Vector3& position, bool ball) {
     return grabbable;
 }
 
+// One object per way of following the hand, on the table's back row.
+void AddModeObjects() {
+    const float y = kTableTop + 0.05f;
+    const struct {
+        const char* name;
+        Tarn::GrabPhysicsMode mode;
+        Tarn::GrabMechanicKind mechanic;
+        float x;
+    } modes[] = {
+        {"Velocity Cube", Tarn::GrabPhysicsMode::Velocity, Tarn::GrabMechanicKind::Snap, -0.5f},
+        {"Joint Cube", Tarn::GrabPhysicsMode::PhysicsJoint, Tarn::GrabMechanicKind::Snap, -0.3f},
+        {"Kinematic Snap Cube", Tarn::GrabPhysicsMode::Kinematic, Tarn::GrabMechanicKind::Snap, -0.1f},
+        {"Kinematic Precise Cube", Tarn::GrabPhysicsMode::Kinematic, Tarn::GrabMechanicKind::Precise, 0.1f},
+        {"Corrective Cube", Tarn::GrabPhysicsMode::FixedJoint, Tarn::GrabMechanicKind::Snap, 0.3f},
+        {"None Cube", Tarn::GrabPhysicsMode::None, Tarn::GrabMechanicKind::Snap, 0.5f},
+    };
+    for (const auto& m : modes) {
+        Grabbable* g = Prop(m.name, Vector3(m.x, y, 0.9f), false);
+        g->GrabPhysics = m.mode;
+        g->GrabMechanic = m.mechanic;
+        g->ApplyCorrectiveForce = true;
+    }
+
+    // A staff for both hands, lying across the middle of the table.
+    GameObject* staff = GameObject::Create("Staff");
+    staff->transform().SetPosition(Vector3(0.0f, kTableTop + 0.03f, 0.75f));
+    staff->AddComponent<Rigidbody>()->mass = 1.0f;
+    staff->AddComponent<BoxCollider>()->size = Vector3(0.6f, 0.06f, 0.06f);
+    auto* grip = staff->AddComponent<Grabbable>();
+    grip->SecondaryGrabBehavior = Tarn::SecondGrabBehavior::DualGrab;
+    grip->TwoHandedDropBehavior = Tarn::TwoHandedDropMode::Transfer;
+}
+
+// Two balls out of reach, for the right hand's pointer: one flies in straight, one must be flicked.
+void AddRemoteBalls() {
+    const struct {
+        const char* name;
+        Tarn::RemoteGrabMode mode;
+        Vector3 at;
+    } balls[] = {
+        {"Linear Ball", Tarn::RemoteGrabMode::Linear, Vector3(1.5f, 0.0f, 1.5f)},
+        {"Flick Ball", Tarn::RemoteGrabMode::Flick, Vector3(-1.3f, 0.0f, 0.8f)},
+    };
+    for (const auto& b : balls) {
+        // Each on a pedestal, in clear view of the hand.
+        Block("Pedestal", b.at + Vector3(0.0f, 0.45f, 0.0f), Vector3(0.3f, 0.9f, 0.3f));
+        Grabbable* g = Prop(b.name, b.at + Vector3(0.0f, 0.98f, 0.0f), true);
+        g->GetComponent<SphereCollider>()->radius = 0.08f;
+        g->GrabPhysics = Tarn::GrabPhysicsMode::Velocity;
+        g->RemoteGrabbable = true;
+        g->RemoteGrabDistance = 5.0f;
+        g->RemoteGrabMechanic = b.mode;
+    }
+}
+
+// A ray along the right hand that offers whatever grabbable it points at.
+void AddPointer(GameObject& player) {
+    Transform* hand =
+        player.transform().Find("CameraRig/TrackingSpace/RightControllerAnchor/RightHandGrabber");
+    if (!hand) return;
+    GameObject* pointer = GameObject::Create("Right Pointer", hand);
+    auto* remote = pointer->AddComponent<Tarn::RemoteGrabber>();
+    remote->PhysicsCheckType = Tarn::PhysicsCheckKind::Raycast;
+    remote->RemoteGrabLayers = ~(1 << 2);  // not the player's own colliders
+    remote->ParentGrabber = hand->gameObject().GetComponent<Tarn::GrabbablesInTrigger>();
+}
+
 void BuildRoom() {
     Block("Floor", Vector3(0.0f, -0.5f, 0.0f), Vector3(30.0f, 1.0f, 30.0f));
     GameObject* table =
@@ -59,10 +128,13 @@ void BuildRoom() {
     trigger->Grabtype = Tarn::HoldType::HoldDown;
     trigger->GrabButton = Tarn::GrabButtonKind::Trigger;
     Prop("Inherit Ball", Vector3(0.35f, y, 0.6f), true);
+    AddModeObjects();
+    AddRemoteBalls();
 
     Tarn::PlayerRigOptions options;
     options.grabbers = true;
     GameObject* player = Tarn::BuildPlayerRig(options);
+    AddPointer(*player);
 
     auto* logger = GameObject::Create("Grab Room Logger")->AddComponent<GrabRoomLogger>();
     for (Tarn::Grabber* hand : player->GetComponentsInChildren<Tarn::Grabber>(true))

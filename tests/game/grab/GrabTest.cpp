@@ -104,6 +104,16 @@ Tarn::Grabber* GrabTest::Hand(bool right, const std::function<void(Tarn::Grabber
     return grabber;
 }
 
+void GrabTest::TwoGrippingHands(float leftX) {
+    Pose(true, Vector3(0.0f, 1.0f, 0.0f));
+    Pose(false, Vector3(leftX, 1.0f, 0.0f));
+    right = Hand(true);
+    left = Hand(false);
+    Grip(true, 1.0f);
+    Grip(false, 1.0f);
+    Step();
+}
+
 void GrabTest::Pose(bool right, const Vector3& position, const Vector3& euler) {
     SimulatedXR::SetPose(right ? rig.right : rig.left, position, Quat::Euler(euler));
 }

@@ -71,6 +71,8 @@ protected:
     // steps, as a scene's fields would.
     Tarn::Grabber* Hand(bool right, const std::function<void(Tarn::Grabber&)>& settings = {},
                         float radius = 0.1f);
+    // Both hands, the right at (0, 1, 0) and the left `leftX` to its side, gripping, and started.
+    void TwoGrippingHands(float leftX);
     // Moves the controller; the hand follows in the next frame's physics steps.
     void Pose(bool right, const Vector3& position, const Vector3& euler = Vector3(0.0f));
 
@@ -80,6 +82,8 @@ protected:
     GameObject* Wall(const std::string& name, const Vector3& center, const Vector3& size);
 
     Tarn::InputBridge* bridge = nullptr;
+    Tarn::Grabber* right = nullptr;
+    Tarn::Grabber* left = nullptr;
     std::vector<std::string> journal;
 };
 

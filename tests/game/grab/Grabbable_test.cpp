@@ -47,15 +47,7 @@ using Tarn::TwoHandedDropMode;
 
 class GrabbableTest : public GrabTest {
 protected:
-    void SetUp() override {
-        Pose(true, Vector3(0.0f, 1.0f, 0.0f));
-        Pose(false, Vector3(0.5f, 1.0f, 0.0f));
-        right = Hand(true);
-        left = Hand(false);
-        Grip(true, 1.0f);
-        Grip(false, 1.0f);
-        Step();
-    }
+    void SetUp() override { TwoGrippingHands(0.5f); }
     // A cube whose probe is there when it is created, as a scene's components are.
     Grabbable* Probed(const std::string& name, const Vector3& position,
                       const std::function<void(Grabbable&)>& settings = {}) {
@@ -97,14 +89,13 @@ protected:
         Step();
     }
 
-    Grabber* right = nullptr;
-    Grabber* left = nullptr;
     Grabbable* first = nullptr;
     ReleaseProbe* probe = nullptr;
 };
 
 TEST_F(GrabbableTest, GrabAndReleaseRunInTheirFixedOrder) {
-    Grabbable* cube = Probed("Cube", Vector3(0.0f, 3.0f, 0.0f),
+    // Held by velocity steering, it moves with the hand at the hand's speed until the throw doubles it.
+    Grabbable* cube = Probed("Cube", Vector3(0.0f, 1.0f, -0.02f),
                              [](Grabbable& g) { g.GrabMechanic = GrabMechanicKind::Snap; });
     Point(*cube, Vector3(0.0f, 0.0f, 0.02f), Vector3(0.0f, 90.0f, 0.0f));
     Listen(*right);
@@ -127,7 +118,7 @@ TEST_F(GrabbableTest, GrabAndReleaseRunInTheirFixedOrder) {
     EXPECT_EQ(probe->dropTimeAtRelease, Time::GameTime()) << "stamped before OnRelease";
     EXPECT_NEAR(Vec3::Magnitude(probe->grabberEulerAtRelease), 0.0f, 1e-4f) << "turned back before OnRelease";
     EXPECT_FALSE(probe->beingHeldAtRelease);
-    EXPECT_NEAR(Vec3::Magnitude(probe->velocityAtRelease), 0.0f, 1e-4f) << "the throw comes last";
+    EXPECT_NEAR(probe->velocityAtRelease.x, 1.0f, 0.3f) << "the throw comes last";
     const Vector3 thrown = cube->GetComponent<Rigidbody>()->velocity();
     EXPECT_NEAR(thrown.x, 2.0f, 0.01f) << "the hand's 1 m/s times the throw multiplier";
     EXPECT_EQ(right->LastDropTime, Time::GameTime());

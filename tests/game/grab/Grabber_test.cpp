@@ -203,7 +203,11 @@ TEST_F(GrabberTest, ACandidateFoundWhileHoldingIsAnnouncedOnlyLater) {
 }
 
 TEST_F(GrabberTest, ARemoteGrabTimesOutAfterFiveSeconds) {
-    Grabbable* ball = Cube("Ball", Vector3(0.0f, 1.0f, 1.5f), [](Grabbable& g) { g.RemoteGrabbable = true; });
+    // A flick grab waits for the wrist, so nothing arrives by itself.
+    Grabbable* ball = Cube("Ball", Vector3(0.0f, 1.0f, 1.5f), [](Grabbable& g) {
+        g.RemoteGrabbable = true;
+        g.RemoteGrabMechanic = Tarn::RemoteGrabMode::Flick;
+    });
     hand->GrabsInTrigger()->AddValidRemoteGrabbable(ball->GetComponent<Collider>(), ball);
     Grip(true, 1.0f);
     const float frame = 0.25f;
@@ -224,6 +228,7 @@ TEST_F(GrabberTest, WhileARemoteGrabRunsOnlyItsObjectEntersTheHand) {
     Grabbable* ball = Cube("Ball", Vector3(0.0f, 1.0f, 1.5f), [](Grabbable& g) {
         g.RemoteGrabbable = true;
         g.CanDropMidGrab = true;
+        g.RemoteGrabMechanic = Tarn::RemoteGrabMode::Flick;
     });
     Grabbable* other = Cube("Other", Vector3(0.0f, 3.0f, 0.0f));
     hand->GrabsInTrigger()->AddValidRemoteGrabbable(ball->GetComponent<Collider>(), ball);
@@ -244,6 +249,7 @@ TEST_F(GrabberTest, OpeningTheHandCancelsARemoteGrabOnlyWhenTheObjectAllowsIt) {
         Grabbable* ball = Cube("Ball", Vector3(0.0f, 1.0f, 1.5f), [&](Grabbable& g) {
             g.RemoteGrabbable = true;
             g.CanDropMidGrab = canDrop;
+            g.RemoteGrabMechanic = Tarn::RemoteGrabMode::Flick;
         });
         hand->GrabsInTrigger()->AddValidRemoteGrabbable(ball->GetComponent<Collider>(), ball);
         Grip(true, 1.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/TarnRun.h"
 
@@ -30,6 +31,36 @@ TEST(GrabRoomCli, TheRecordedThrowGrabsReleasesAndLandsAwayFromTheTable) {
     const float distance = RestDistance(r.output, "Inherit Ball");
     EXPECT_GT(distance, 1.0f) << r.output;
     EXPECT_GT(r.output.find("came to rest"), released);
+}
+
+// Every "{0} trailed the hand by {1} m" figure logged for the object.
+std::vector<float> Trails(const std::string& output, const std::string& item) {
+    std::vector<float> out;
+    const std::string prefix = "[GRAB ROOM] " + item + " trailed the hand by ";
+    for (size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at + 1))
+        out.push_back(std::stof(output.substr(at + prefix.size())));
+    return out;
+}
+
+TEST(GrabRoomCli, EveryModeButNoneKeepsUpWithTheHandAndBothRemoteGrabsArrive) {
+    const RunResult r =
+        RunTarn(std::string("--scene GrabRoom --input ") + TARN_SOURCE_DIR + "/scenes/grabroom/modes.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const char* item : {"Velocity Cube", "Joint Cube", "Kinematic Snap Cube", "Kinematic Precise Cube",
+                             "Corrective Cube", "Staff"}) {
+        const std::vector<float> trails = Trails(r.output, item);
+        EXPECT_FALSE(trails.empty()) << item << "\n" << r.output;
+        for (const float t : trails) EXPECT_LT(t, 0.1f) << item << "\n" << r.output;
+    }
+    const std::vector<float> none = Trails(r.output, "None Cube");
+    ASSERT_EQ(none.size(), 1u) << r.output;
+    EXPECT_GT(none[0], 0.1f) << "the None mode leaves the object where it was";
+    EXPECT_NE(r.output.find("[GRAB ROOM] Left hand grabbed Staff"), std::string::npos) << r.output;
+    for (const char* ball : {"Linear Ball", "Flick Ball"})
+        EXPECT_NE(r.output.find(std::string("[GRAB ROOM] ") + ball + " reached the right hand"),
+                  std::string::npos)
+            << ball << "\n"
+            << r.output;
 }
 
 }  // namespace
