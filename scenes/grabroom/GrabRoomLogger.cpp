@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/grab/Grabbable.h"
 #include "game/grab/Grabber.h"
+#include "game/grab/SnapZone.h"
 #include "game/util/VRUtils.h"
 
 using namespace engine;
@@ -30,6 +31,17 @@ void GrabRoomLogger::OnEnable() {
         const uint64_t release = h->onReleaseEvent.AddListener([this, h](Grabbable* g) { Released(*h, g); });
         subs_->tokens.push_back({hand, {grab, release}});
     }
+    for (const Ref<Tarn::SnapZone>& zone : Zones) {
+        if (!zone) continue;
+        const std::string name = zone->gameObject().name;
+        const uint64_t took = zone->OnSnapEvent.AddListener([this, name](Grabbable* g) {
+            Log(Format("[GRAB ROOM] {0} took {1}", name, g->gameObject().name));
+        });
+        const uint64_t left = zone->OnDetachEvent.AddListener([this, name](Grabbable* g) {
+            Log(Format("[GRAB ROOM] {0} let go of {1}", name, g->gameObject().name));
+        });
+        subs_->zoneTokens.push_back({zone, {took, left}});
+    }
 }
 
 void GrabRoomLogger::OnDisable() {
@@ -39,6 +51,12 @@ void GrabRoomLogger::OnDisable() {
         hand->onReleaseEvent.RemoveListener(tokens.second);
     }
     subs_->tokens.clear();
+    for (auto& [zone, tokens] : subs_->zoneTokens) {
+        if (!zone) continue;
+        zone->OnSnapEvent.RemoveListener(tokens.first);
+        zone->OnDetachEvent.RemoveListener(tokens.second);
+    }
+    subs_->zoneTokens.clear();
 }
 
 void GrabRoomLogger::Log(const std::string& line) const {
@@ -82,8 +100,23 @@ void GrabRoomLogger::NoteFlights() {
     }
 }
 
+void GrabRoomLogger::WatchPush() {
+    Subscriptions& s = subs_.value;
+    if (s.pushLogged || !PushedHand || !PushedController || !Table) return;
+    const Bounds table = Table->bounds();
+    const Vector3 c = PushedController->Position();
+    const bool over =
+        c.x > table.Min().x && c.x < table.Max().x && c.z > table.Min().z && c.z < table.Max().z;
+    s.pushedFor = over && c.y < table.Max().y - 0.1f ? s.pushedFor + Time::DeltaTime() : 0.0f;
+    if (s.pushedFor < 0.3f) return;
+    s.pushLogged = true;
+    Log(Format("[GRAB ROOM] Right hand {0:0.00} m above the table",
+               PushedHand->bounds().Min().y - table.Max().y));
+}
+
 void GrabRoomLogger::Update() {
     NoteFlights();
+    WatchPush();
     for (auto it = watching_->begin(); it != watching_->end();) {
         Grabbable* item = it->item.Get();
         const Rigidbody* body = item ? item->GetComponent<Rigidbody>() : nullptr;

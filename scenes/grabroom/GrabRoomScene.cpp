@@ -4,14 +4,19 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/xr/SimulatedXR.h"
 #include "game/grab/Grabbable.h"
 #include "game/grab/GrabbablesInTrigger.h"
 #include "game/grab/Grabber.h"
 #include "game/grab/RemoteGrabber.h"
+#include "game/grab/SnapZone.h"
+#include "game/grab/VelocityTracker.h"
+#include "game/hands/HandPhysics.h"
 #include "game/input/InputBridge.h"
 #include "game/util/VRUtils.h"
 #include "scenes/grabroom/GrabRoomLogger.h"
+#include "scenes/grabroom/GrabRoomZoneHandle.h"
 #include "scenes/rig/PlayerRigBuilder.h"
 
 using namespace engine;
@@ -21,6 +26,7 @@ namespace {
 
 // The table stands in front of the player; its top is at this height.
 constexpr float kTableTop = 0.8f;
+constexpr float kHandThickness = 0.04f;
 
 GameObject* Block(const char* name, const Vector3& center, const Vector3& size) {
     GameObject* g = GameObject::Create(name);
@@ -104,16 +110,65 @@ void AddRemoteBalls() {
     }
 }
 
-// A ray along the right hand that offers whatever grabbable it points at.
-void AddPointer(GameObject& player) {
-    Transform* hand =
-        player.transform().Find("CameraRig/TrackingSpace/RightControllerAnchor/RightHandGrabber");
-    if (!hand) return;
-    GameObject* pointer = GameObject::Create("Right Pointer", hand);
+// A physical right hand under the right controller: a body that tables stop, with its own grabber and
+// the pointer; the rig's plain right grabber is the pair it switches off.
+Tarn::Grabber* AddPhysicalHand(GameObject& player) {
+    Transform* anchor = player.transform().Find("CameraRig/TrackingSpace/RightControllerAnchor");
+    Transform* plain = anchor ? anchor->Find("RightHandGrabber") : nullptr;
+    if (!plain) return nullptr;
+    GameObject* hand = GameObject::Create("Physical Right Hand", anchor);
+    hand->layer = player.layer;
+    auto* body = hand->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->mass = 1.0f;
+    body->maxAngularVelocity = 50.0f;
+    body->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
+    hand->AddComponent<BoxCollider>()->size = Vector3(0.08f, kHandThickness, 0.1f);
+    auto* trigger = hand->AddComponent<SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->radius = 0.08f;
+    hand->AddComponent<Tarn::GrabbablesInTrigger>();
+    auto* grabber = hand->AddComponent<Tarn::Grabber>();
+    grabber->HandSide = Tarn::ControllerHand::Right;
+    auto* tracker = hand->AddComponent<Tarn::VelocityTracker>();
+    tracker->controllerHand = Tarn::ControllerHand::Right;
+    grabber->velocityTracker = tracker;
+    hand->AddComponent<LineRenderer>();
+    // The model is not the grabber's hand graphics: held objects then leave it where it is, and the
+    // hand keeps chasing its target by velocity, pulling what it holds through the joints.
+    GameObject* model = GameObject::Create("Right Hand Model", &hand->transform());
+
+    // A ray along the hand that offers whatever grabbable it points at.
+    GameObject* pointer = GameObject::Create("Right Pointer", &hand->transform());
     auto* remote = pointer->AddComponent<Tarn::RemoteGrabber>();
     remote->PhysicsCheckType = Tarn::PhysicsCheckKind::Raycast;
     remote->RemoteGrabLayers = ~(1 << 2);  // not the player's own colliders
-    remote->ParentGrabber = hand->gameObject().GetComponent<Tarn::GrabbablesInTrigger>();
+    remote->ParentGrabber = hand->GetComponent<Tarn::GrabbablesInTrigger>();
+
+    auto* physics = hand->AddComponent<Tarn::HandPhysics>();
+    physics->ThisGrabber = grabber;
+    physics->DisableGrabber = plain->gameObject().GetComponent<Tarn::Grabber>();
+    physics->ThisRemoteGrabber = remote;
+    physics->HandModel = &model->transform();
+    return grabber;
+}
+
+// A holster that takes only cubes, with a Grabbable of its own through which a hand takes the item out.
+Tarn::SnapZone* AddZone(const char* name, Transform* parent, const Vector3& localPosition) {
+    GameObject* z = GameObject::Create(name, parent);
+    z->transform().SetLocalPosition(localPosition);
+    auto* sphere = z->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = 0.12f;
+    z->AddComponent<Tarn::GrabbablesInTrigger>();
+    auto* zone = z->AddComponent<Tarn::SnapZone>();
+    zone->OnlyAllowNames = {"Cube"};
+    auto* own = z->AddComponent<Grabbable>();
+    own->GrabPhysics = Tarn::GrabPhysicsMode::None;
+    // The grab of the zone resumes after the item went to the hand: it must not take the hand model.
+    own->ParentHandModel = false;
+    z->AddComponent<GrabRoomZoneHandle>()->Zone = zone;
+    return zone;
 }
 
 void BuildRoom() {
@@ -134,12 +189,21 @@ void BuildRoom() {
     Tarn::PlayerRigOptions options;
     options.grabbers = true;
     GameObject* player = Tarn::BuildPlayerRig(options);
-    AddPointer(*player);
+    Tarn::Grabber* physical = AddPhysicalHand(*player);
+    Tarn::SnapZone* belt = AddZone("Belt", &player->transform(), Vector3(0.25f, -0.2f, 0.0f));
+    Block("Shelf Board", Vector3(0.9f, 0.45f, 0.3f), Vector3(0.3f, 0.9f, 0.3f));
+    Tarn::SnapZone* shelf = AddZone("Shelf", nullptr, Vector3(0.9f, 1.0f, 0.3f));
 
     auto* logger = GameObject::Create("Grab Room Logger")->AddComponent<GrabRoomLogger>();
+    // The physical hand leaves the rig once it starts; it is listed now.
     for (Tarn::Grabber* hand : player->GetComponentsInChildren<Tarn::Grabber>(true))
         logger->Hands.emplace_back(hand);
+    logger->Zones = {belt, shelf};
     logger->Table = table->GetComponent<BoxCollider>();
+    if (physical) {
+        logger->PushedHand = physical->GetComponent<BoxCollider>();
+        logger->PushedController = physical->transform().Parent();
+    }
 }
 
 }  // namespace

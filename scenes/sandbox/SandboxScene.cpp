@@ -46,7 +46,9 @@ void BuildPunchingTarget() {
     target->tag = "Enemy";
     target->transform().SetPosition(Vector3(0.6f, 1.1f, 0.6f));
     target->AddComponent<BoxCollider>()->size = Vector3(0.3f, 0.8f, 0.3f);
-    target->AddComponent<VREnemyAI>()->health = 1000.0f;
+    auto* ai = target->AddComponent<VREnemyAI>();
+    ai->health = 1000.0f;
+    ai->attacksAlways = true;  // no wave spawner here: it fights from the start, so punches count
 }
 
 void BuildRig() {

@@ -128,6 +128,7 @@ TEST_F(MagicProjectileTest, FastBoltHitsAnEnemyTriggerAndADecoyUsesItUp) {
         if (c.withAI) {
             enemy = target->AddComponent<VREnemyAI>();
             enemy->health = 1000.0f;
+            enemy->attacksAlways = true;  // out of its portal, so it takes hits
         }
         world->EndBuild();
         Bolt(Vector3(0.0f, 1.0f, 0.0f), 40.0f, false);

@@ -91,6 +91,7 @@ public:
         rigid->useGravity = false;
         auto* ai = body->AddComponent<VREnemyAI>();
         ai->health = 1000.0f;
+        ai->attacksAlways = true;  // out of its portal, so it takes hits
         world->EndBuild();
         return ai;
     }

@@ -3,7 +3,7 @@
 
 #include "game/grab/RemoteGrabber.h"
 #include "game/grab/SnapZone.h"
-#include "tests/game/grab/GrabTest.h"
+#include "tests/support/GrabTest.h"
 
 namespace tarn::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/grab/Grabbable.h"
 #include "game/grab/GrabbableVelmEvents.h"
 #include "game/grab/Grabber.h"
-#include "tests/game/grab/GrabTest.h"
+#include "tests/support/GrabTest.h"
 
 namespace tarn::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/grab/GrabPoint.h"
 #include "game/rig/TarnPlayerController.h"
 #include "game/weapons/Projectile.h"
-#include "tests/game/grab/GrabTest.h"
+#include "tests/support/GrabTest.h"
 
 namespace tarn::test {
 

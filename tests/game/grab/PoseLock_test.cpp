@@ -1,7 +1,7 @@
 #include "game/rig/PlayerRotation.h"
 #include "game/rig/PlayerTeleport.h"
 #include "game/rig/SmoothLocomotion.h"
-#include "tests/game/grab/GrabTest.h"
+#include "tests/support/GrabTest.h"
 
 namespace tarn::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
-#include "tests/game/grab/GrabTest.h"
+#include "tests/support/GrabTest.h"
 
 namespace tarn::test {
 namespace {

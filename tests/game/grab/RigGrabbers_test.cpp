@@ -1,6 +1,6 @@
 #include "engine/physics/FixedJoint.h"
 #include "scenes/rig/PlayerRigBuilder.h"
-#include "tests/game/grab/GrabTest.h"
+#include "tests/support/GrabTest.h"
 
 namespace tarn::test {
 namespace {

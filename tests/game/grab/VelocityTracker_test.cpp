@@ -2,7 +2,7 @@
 
 #include "game/grab/VelocityTracker.h"
 #include "game/input/TrackedDevice.h"
-#include "tests/game/grab/GrabTest.h"
+#include "tests/support/GrabTest.h"
 
 namespace tarn::test {
 namespace {

@@ -63,5 +63,29 @@ TEST(GrabRoomCli, EveryModeButNoneKeepsUpWithTheHandAndBothRemoteGrabsArrive) {
             << r.output;
 }
 
+TEST(GrabRoomCli, TheBeltTakesTheCubeAndGivesItBackTheShelfRefusesTheBallAndTheTableStopsTheHand) {
+    const RunResult r = RunTarn(std::string("--scene GrabRoom --input ") + TARN_SOURCE_DIR +
+                                "/scenes/grabroom/holster-and-push.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const size_t took = r.output.find("[GRAB ROOM] Belt took HoldDown Cube");
+    const size_t gave = r.output.find("[GRAB ROOM] Belt let go of HoldDown Cube");
+    ASSERT_NE(took, std::string::npos) << r.output;
+    ASSERT_NE(gave, std::string::npos) << r.output;
+    EXPECT_LT(took, gave);
+    EXPECT_NE(r.output.find("[GRAB ROOM] Right hand grabbed HoldDown Cube", gave), std::string::npos)
+        << "the cube is back in the hand\n"
+        << r.output;
+    EXPECT_EQ(r.output.find("took Inherit Ball"), std::string::npos) << "the shelf takes cubes only\n"
+                                                                     << r.output;
+    const size_t line = r.output.find(" m above the table");
+    ASSERT_NE(line, std::string::npos) << r.output;
+    const std::string prefix = "[GRAB ROOM] Right hand ";
+    const size_t at = r.output.rfind(prefix, line);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_NEAR(std::stof(r.output.substr(at + prefix.size())), 0.0f, 0.01f)
+        << "the hand rests on the table while its controller is 0.2 m below the top\n"
+        << r.output;
+}
+
 }  // namespace
 }  // namespace tarn::test

@@ -1,4 +1,4 @@
-#include "tests/game/grab/GrabTest.h"
+#include "tests/support/GrabTest.h"
 
 #include "engine/core/Format.h"
 #include "game/grab/Grabber.h"
