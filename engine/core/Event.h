@@ -45,8 +45,8 @@ public:
 
     template <class T>
     void Add(T* target, void (T::*method)(Args...)) {
-        handlers_.push_back({HandlerKey::Of(target, method), WeakOf(target),
-                             [target, method](Args... a) { (target->*method)(a...); }});
+        Append({HandlerKey::Of(target, method), WeakOf(target),
+                [target, method](Args... a) { (target->*method)(a...); }});
     }
     template <class T>
     void Remove(T* target, void (T::*method)(Args...)) {
@@ -56,7 +56,7 @@ public:
     uint64_t Add(std::function<void(Args...)> fn) {
         HandlerKey k;
         k.token = NextHandlerToken();
-        handlers_.push_back({k, {}, std::move(fn)});
+        Append({k, {}, std::move(fn)});
         return k.token;
     }
     void Remove(uint64_t token) {
@@ -64,24 +64,47 @@ public:
         k.token = token;
         RemoveKey(k);
     }
-    void Clear() { handlers_.clear(); }
-    size_t Count() const { return handlers_.size(); }
+    void Clear() {
+        for (Handler& h : handlers_) Retire(h);
+        added_.clear();
+        Compact();
+    }
+    size_t Count() const {
+        size_t n = added_.size();
+        for (const Handler& h : handlers_) n += h.removedAt == kLive ? 1 : 0;
+        return n;
+    }
 
+    // Runs the handlers in place, copying none. While a raise runs, handlers added wait in a list of their
+    // own and removed ones are only marked, so nothing a handler does moves the handler running.
     void Invoke(Args... args) {
-        const std::vector<Handler> snapshot = handlers_;
-        for (const Handler& h : snapshot) {
-            if (h.owner && h.owner->target == nullptr) continue;
-            h.fn(args...);
+        const uint64_t raise = ++raises_;
+        {
+            const Raising guard(*this);
+            for (const Handler& h : handlers_) {
+                // Removed during this raise (or an outer one): it still runs; removed before: it does not.
+                if (h.removedAt < raise) continue;
+                if (h.owner && h.owner->target == nullptr) continue;
+                h.fn(args...);
+            }
         }
-        Prune();
+        Compact();
     }
     void operator()(Args... args) { Invoke(args...); }
 
 private:
+    static constexpr uint64_t kLive = ~uint64_t{0};
     struct Handler {
         HandlerKey key;
         std::shared_ptr<ObjectHandle> owner;  // empty for plain callables
         std::function<void(Args...)> fn;
+        uint64_t removedAt = kLive;  // the last raise begun before its removal
+    };
+    struct Raising {
+        explicit Raising(Event& e) : event(e) { ++event.depth_; }
+        ~Raising() { --event.depth_; }
+        Raising(const Raising&) = delete;
+        Event& event;
     };
     template <class T>
     static std::shared_ptr<ObjectHandle> WeakOf(T* target) {
@@ -90,19 +113,46 @@ private:
         else
             return {};
     }
+    void Append(Handler h) {
+        if (depth_ > 0)
+            added_.push_back(std::move(h));
+        else
+            handlers_.push_back(std::move(h));
+    }
+    void Retire(Handler& h) {
+        if (h.removedAt == kLive) h.removedAt = raises_;
+    }
     void RemoveKey(const HandlerKey& key) {
-        // A handler added twice is removed once per call, the latest addition first.
-        for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+        // The last one added goes first, as delegates do; those added during a raise are the latest.
+        for (auto it = added_.rbegin(); it != added_.rend(); ++it) {
             if (it->key == key) {
-                handlers_.erase(std::next(it).base());
+                added_.erase(std::next(it).base());
+                return;
+            }
+        }
+        for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+            if (it->removedAt == kLive && it->key == key) {
+                Retire(*it);
+                Compact();
                 return;
             }
         }
     }
-    void Prune() {
-        std::erase_if(handlers_, [](const Handler& h) { return h.owner && h.owner->target == nullptr; });
+    // Once no raise runs over the list: drops removed handlers and those of destroyed objects, and takes
+    // in the ones added meanwhile.
+    void Compact() {
+        if (depth_ > 0) return;
+        std::erase_if(handlers_, [](const Handler& h) {
+            return h.removedAt != kLive || (h.owner && h.owner->target == nullptr);
+        });
+        if (added_.empty()) return;
+        for (Handler& h : added_) handlers_.push_back(std::move(h));
+        added_.clear();
     }
     std::vector<Handler> handlers_;
+    std::vector<Handler> added_;  // during a raise
+    uint64_t raises_ = 0;
+    int depth_ = 0;
 };
 
 // A scene-wired event list: listeners wired by the scene (copied, with their targets remapped, when
@@ -121,12 +171,12 @@ public:
     // Scene wiring: a member function of a component or object.
     template <class T>
     void AddPersistentListener(T* target, void (T::*method)(Args...)) {
-        persistent_.push_back({Ref<Object>(static_cast<Object*>(target)),
-                               [method](Object* o, Args... a) { (static_cast<T*>(o)->*method)(a...); }});
+        Wire({Ref<Object>(static_cast<Object*>(target)),
+              [method](Object* o, Args... a) { (static_cast<T*>(o)->*method)(a...); }});
     }
     // Scene wiring with a fixed argument (a button that passes a value, say).
     void AddPersistentCall(Object* target, std::function<void(Object*, Args...)> call) {
-        persistent_.push_back({Ref<Object>(target), std::move(call)});
+        Wire({Ref<Object>(target), std::move(call)});
     }
     uint64_t AddListener(std::function<void(Args...)> fn) { return runtime_.Add(std::move(fn)); }
     template <class T>
@@ -139,13 +189,23 @@ public:
         runtime_.Remove(target, method);
     }
     void RemoveAllListeners() { runtime_.Clear(); }
-    size_t PersistentCount() const { return persistent_.size(); }
+    size_t PersistentCount() const { return persistent_.size() + wiredDuringRaise_.size(); }
     size_t ListenerCount() const { return runtime_.Count(); }
 
     void Invoke(Args... args) {
-        const std::vector<Persistent> snapshot = persistent_;
-        for (const Persistent& p : snapshot)
-            if (Object* o = p.target.Get()) p.call(o, args...);
+        {
+            struct Raising {
+                int& depth;
+                explicit Raising(int& d) : depth(d) { ++depth; }
+                ~Raising() { --depth; }
+            } guard(raising_);
+            for (const Persistent& p : persistent_)
+                if (Object* o = p.target.Get()) p.call(o, args...);
+        }
+        if (raising_ == 0 && !wiredDuringRaise_.empty()) {
+            for (Persistent& p : wiredDuringRaise_) persistent_.push_back(std::move(p));
+            wiredDuringRaise_.clear();
+        }
         runtime_.Invoke(args...);
     }
 
@@ -154,7 +214,16 @@ private:
         Ref<Object> target;
         std::function<void(Object*, Args...)> call;
     };
+    // Wiring added while the list runs waits, so the entry running never moves.
+    void Wire(Persistent p) {
+        if (raising_ > 0)
+            wiredDuringRaise_.push_back(std::move(p));
+        else
+            persistent_.push_back(std::move(p));
+    }
     std::vector<Persistent> persistent_;
+    std::vector<Persistent> wiredDuringRaise_;
+    int raising_ = 0;
     Event<Args...> runtime_;
 };
 

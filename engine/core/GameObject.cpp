@@ -39,12 +39,20 @@ std::unique_ptr<Component> GameObject::Release(const Component* component) {
 }
 
 Component* GameObject::AttachComponent(Component* component, const ComponentTypeInfo& info) {
+    World& world = World::Current();
+    if (world.IsBeingDestroyed(*this)) {
+        Debug::LogWarning("GameObject '" + name + "' is being destroyed: " + info.name + " cannot be added.",
+                          this);
+        delete component;
+        return nullptr;
+    }
     component->gameObject_ = this;
     component->typeInfo_ = &info;
     Adopt(component);
+    // Its own Awake or OnEnable may destroy it, or its object.
     const Ref<Component> added(component);
-    World::Current().ComponentAdded(*component);
-    return added.Get();  // none when its creation step destroyed it at once
+    world.ComponentAdded(*component);
+    return added.Get();
 }
 
 Component* GameObject::AddComponent(const std::string& typeName) {
@@ -67,6 +75,11 @@ Component* GameObject::AddComponent(const std::string& typeName) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    if (active && World::Current().IsBeingDestroyed(*this)) {
+        Debug::LogWarning("GameObject '" + name + "' is being destroyed: it cannot be activated again.",
+                          this);
+        return;
+    }
     activeSelf_ = active;
     std::vector<GameObject*> changed;
     RefreshActive(changed);
@@ -94,10 +107,12 @@ void GameObject::RefreshActive(std::vector<GameObject*>& changed) {
 void GameObject::ParentChanged() {
     Transform* parent = transform_->Parent();
     if (parent && parent->gameObject().scene_ != scene_) MoveToScene(parent->gameObject().scene_);
+    // A callback may destroy this object, or its components, at once.
+    const Ref<GameObject> self(this);
     std::vector<GameObject*> changed;
     RefreshActive(changed);
     NotifyActiveChanged(changed);
-    for (size_t i = 0; i < components_.size(); ++i) {
+    for (size_t i = 0; self && i < components_.size(); ++i) {
         const Ref<Component> c(components_[i].get());
         Guarded(c, [&c] { c->OnTransformParentChanged(); });
     }
@@ -159,7 +174,7 @@ Scene::~Scene() = default;
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;
     for (const auto& g : objects_)
-        if (!g->transform().Parent()) out.push_back(g.get());
+        if (!g->transform().Parent() && g->Handle()->target) out.push_back(g.get());
     return out;
 }
 

@@ -64,7 +64,9 @@ World::World() : previous_(g_current) {
                      [](const auto& a, const auto& b) { return a.order < b.order; });
     for (auto& e : entries) {
         subsystems_.push_back(e.factory(*this));
-        subsystemIndex_[e.type] = subsystems_.back().get();
+        const size_t slot = SubsystemSlot(e.type);
+        if (slot >= subsystemSlots_.size()) subsystemSlots_.resize(slot + 1, nullptr);
+        subsystemSlots_[slot] = subsystems_.back().get();
     }
 }
 
@@ -84,7 +86,12 @@ World::~World() {
     persistent_.reset();
     templates_.reset();
     resources_.clear();
-    while (!subsystems_.empty()) subsystems_.pop_back();
+    // Last made, first gone; a layer going away is no longer found by those that outlive it.
+    while (!subsystems_.empty()) {
+        std::replace(subsystemSlots_.begin(), subsystemSlots_.end(), subsystems_.back().get(),
+                     static_cast<Subsystem*>(nullptr));
+        subsystems_.pop_back();
+    }
     std::erase(LiveWorlds(), this);
     g_current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
@@ -95,6 +102,11 @@ World& World::Current() {
 }
 bool World::HasCurrent() {
     return g_current != nullptr;
+}
+
+size_t World::SubsystemSlot(std::type_index type) {
+    static std::map<std::type_index, size_t> slots;
+    return slots.try_emplace(type, slots.size()).first->second;
 }
 
 bool World::RegisterSubsystem(std::type_index type, int order, SubsystemFactory factory) {
@@ -152,7 +164,7 @@ void World::RunStarts() {
             return a->typeInfo_->executionOrder < b->typeInfo_->executionOrder;
         return a->creationSeq_ < b->creationSeq_;
     });
-    std::vector<SlotEntry> fixed, update, late, gui;
+    auto& [fixed, update, late, gui] = starting_;
     for (const Ref<Component>& r : ready) {
         Component* c = r.Get();
         if (!c || c->started_) continue;
@@ -172,6 +184,8 @@ void World::RunStarts() {
         c->scheduled_ = true;
     }
     auto merge = [](std::vector<SlotEntry>& list, std::vector<SlotEntry>& add) {
+        // A later Start of the round may have destroyed one that started before it.
+        std::erase_if(add, [](const SlotEntry& e) { return e.component == nullptr; });
         if (add.empty()) return;
         auto less = [](const SlotEntry& a, const SlotEntry& b) {
             return a.order != b.order ? a.order < b.order : a.seq < b.seq;
@@ -180,6 +194,7 @@ void World::RunStarts() {
         const auto mid = static_cast<std::ptrdiff_t>(list.size());
         list.insert(list.end(), add.begin(), add.end());
         std::inplace_merge(list.begin(), list.begin() + mid, list.end(), less);
+        add.clear();
     };
     merge(fixedList_, fixed);
     merge(updateList_, update);
@@ -190,8 +205,11 @@ void World::RunStarts() {
 void World::RunPhysicsSteps() {
     FrameClock& c = clock_;
     const double step = c.fixedDeltaTime;
-    // Never more steps than the capped frame delta allows; a backlog beyond that is dropped.
-    const int maxSteps = static_cast<int>(std::ceil(c.maximumDeltaTime / step)) + 1;
+    // Never more steps than the capped frame delta allows; a backlog beyond that is dropped. Counted in
+    // double: a long cap over a short step must not overflow the count.
+    const double cap = std::ceil(static_cast<double>(c.maximumDeltaTime) / step) + 1.0;
+    const int maxSteps = cap < static_cast<double>(kMaxPhysicsStepsPerFrame) ? static_cast<int>(cap)
+                                                                             : kMaxPhysicsStepsPerFrame;
     int steps = 0;
     const float frameDelta = c.deltaTime;
     while (c.fixedTime + step <= c.time + 1e-9) {
@@ -471,8 +489,7 @@ GameObject* World::NewTemplateObject(const std::string& name) {
 void World::ComponentAdded(Component& c) {
     c.creationSeq_ = NextCreationSeq();
     if (IsDeferred(*c.gameObject_)) return;
-    // A creation step may destroy its own component at once.
-    const Ref<Component> alive(&c);
+    const WalkScope walk(*this);
     AwakeComponent(c);
     if (alive && c.IsActiveAndEnabled() && !c.IsMarkedForDestroy()) EnableComponent(c);
 }
@@ -498,9 +515,14 @@ void World::DisableComponent(Component& c) {
 
 void World::ComponentEnabledChanged(Component& c, bool enabled) {
     if (!c.awoken_ || c.Handle()->target == nullptr) return;
-    if (enabled && c.gameObject_->activeInHierarchy_)
+    if (enabled && c.gameObject_->activeInHierarchy_) {
+        if (IsBeingDestroyed(c) || IsBeingDestroyed(*c.gameObject_)) {
+            Debug::LogWarning(
+                "Component " + c.TypeName() + " is being destroyed: it cannot be enabled again.", &c);
+            return;
+        }
         EnableComponent(c);
-    else if (!enabled)
+    } else if (!enabled)
         DisableComponent(c);
 }
 
@@ -513,6 +535,11 @@ void World::ObjectActiveChanged(GameObject& g, bool wasActive) {
     std::vector<Ref<Component>> comps;
     for (auto& c : g.components_) comps.emplace_back(c.get());
     if (now) {
+        if (IsBeingDestroyed(g)) {
+            Debug::LogWarning("GameObject '" + g.name + "' is being destroyed: it cannot be activated again.",
+                              &g);
+            return;
+        }
         for (const Ref<Component>& r : comps) {
             Component* c = r.Get();
             if (!c || !self) continue;
@@ -539,18 +566,16 @@ void World::CollectTree(GameObject& root, std::vector<GameObject*>& out) {
 }
 
 void World::AwakeTree(GameObject& root) {
+    const WalkScope walk(*this);
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    // Refs: a creation step may destroy, at once, any component or object of the tree.
-    const std::vector<Ref<GameObject>> objects(tree.begin(), tree.end());
-    for (const Ref<GameObject>& object : objects) {
-        GameObject* g = object.Get();
-        if (!g || !g->activeInHierarchy_) continue;
+    for (GameObject* g : tree) {
+        if (!g->activeInHierarchy_ || g->Handle()->target == nullptr) continue;
         std::vector<Ref<Component>> comps;
         for (auto& c : g->components_) comps.emplace_back(c.get());
-        for (const Ref<Component>& c : comps) {
-            if (c && object) AwakeComponent(*c);
-            if (c && object && c->enabled_ && g->activeInHierarchy_) EnableComponent(*c);
+        for (const Ref<Component>& r : comps) {
+            if (Component* c = r.Get()) AwakeComponent(*c);
+            if (Component* c = r.Get(); c && c->enabled_ && g->activeInHierarchy_) EnableComponent(*c);
         }
     }
 }
@@ -563,7 +588,11 @@ void World::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
     Scene* scene = buildScene_;
     buildScene_ = nullptr;
-    for (GameObject* root : scene->RootObjects()) AwakeTree(*root);
+    const WalkScope walk(*this);
+    const std::vector<GameObject*> roots = scene->RootObjects();
+    const std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (const Ref<GameObject>& root : refs)
+        if (root) AwakeTree(*root);
 }
 
 // ---- Instantiate -----------------------------------------------------------------------------
@@ -652,6 +681,7 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3* positi
     for (GameObject* g : made)
         if (g != root)
             g->activeInHierarchy_ = g->activeSelf_ && g->transform_->parent_->gameObject().activeInHierarchy_;
+    // The copy's own Awake may destroy it (a second singleton, say).
     const Ref<GameObject> copy(root);
     if (!IsDeferred(*root)) AwakeTree(*root);
     return copy.Get();
@@ -681,7 +711,24 @@ void World::DestroyImmediate(Object* object) {
             "Destroying the Transform component is not permitted. Destroy the GameObject instead.", object);
         return;
     }
+    if (walkDepth_ > 0) {
+        // Inside a lifecycle walk: at once for the caller, freed when the walk ends.
+        ObjectAccess::Mark(*object);
+        deferredImmediate_.emplace_back(object);
+        return;
+    }
     DestroyNow(*object);
+}
+
+void World::FlushDeferredDestroys() {
+    if (flushingDeferred_) return;
+    flushingDeferred_ = true;
+    while (!deferredImmediate_.empty()) {
+        std::vector<Ref<Object>> batch = std::move(deferredImmediate_);
+        deferredImmediate_.clear();
+        DestroyBatch(batch);
+    }
+    flushingDeferred_ = false;
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -703,8 +750,7 @@ void World::RunDestruction() {
         // Refs: what was marked may have gone already (DestroyImmediate, a parent's destruction).
         std::vector<Ref<Object>> batch = std::move(destroyNow_);
         destroyNow_.clear();
-        for (auto& r : batch)
-            if (Object* o = r.Get()) DestroyNow(*o);
+        DestroyBatch(batch);
     }
     if (slotsDirty_) {
         auto gone = [](const SlotEntry& e) { return e.component == nullptr; };
@@ -716,6 +762,27 @@ void World::RunDestruction() {
     }
 }
 
+void World::DestroyBatch(const std::vector<Ref<Object>>& batch) {
+    // In order; runs of objects go together, so a thousand destroyed at once cost a thousand, not a
+    // million.
+    std::vector<GameObject*> run;
+    auto flush = [&] {
+        if (!run.empty()) DestroyTrees(run);
+        run.clear();
+    };
+    for (const Ref<Object>& r : batch) {
+        Object* o = r.Get();
+        if (!o) continue;
+        if (auto* g = dynamic_cast<GameObject*>(o)) {
+            run.push_back(g);
+            continue;
+        }
+        flush();
+        if (r) DestroyNow(*o);
+    }
+    flush();
+}
+
 void World::DestroyNow(Object& object) {
     if (auto* g = dynamic_cast<GameObject*>(&object)) {
         DestroyTree(*g);
@@ -723,64 +790,111 @@ void World::DestroyNow(Object& object) {
     }
     auto* c = dynamic_cast<Component*>(&object);
     if (!c || !c->gameObject_) return;
-    if (c->Handle()->target == nullptr || dying_.count(c->gameObject_)) return;
+    if (c->Handle()->target == nullptr || dying_.count(c->gameObject_) || dying_.count(c)) return;
+    const WalkScope walk(*this);
+    dying_.insert(c);
     DisableComponent(*c);
     if (c->awoken_) Guarded(c, [c] { c->OnDestroy(); });
     StopRoutinesOf(dynamic_cast<Behaviour*>(c));
     ObjectAccess::ClearHandle(*c);
     Unschedule({c});
+    dying_.erase(c);
     // Freed here, after it has left the list.
     const std::unique_ptr<Component> owned = c->gameObject_->Release(c);
 }
 
 void World::DestroyTree(GameObject& root) {
-    if (root.Handle()->target == nullptr || dying_.count(&root)) return;
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    // Callbacks below may destroy parts of this tree again: those calls wait for this one.
-    for (GameObject* g : tree) dying_.insert(g);
-    // By index: a callback may add components to the object it runs on.
-    for (GameObject* g : tree)
-        for (size_t i = 0; i < g->components_.size(); ++i) DisableComponent(*g->components_[i]);
-    for (GameObject* g : tree)
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            if (c->awoken_ && c->Handle()->target) Guarded(c, [c] { c->OnDestroy(); });
-        }
-    StopRoutinesOfTree(root);
-    // Objects made under the tree by those callbacks go with it.
-    tree.clear();
-    CollectTree(root, tree);
-    for (GameObject* g : tree) dying_.insert(g);
+    GameObject* const roots[] = {&root};
+    DestroyTrees(roots);
+}
+
+// Each tree runs its callbacks and is cut off (its handles cleared) in turn, as if alone; the memory and
+// the list entries of the whole batch go in one pass at the end, so a batch costs what its objects do.
+void World::DestroyTrees(std::span<GameObject* const> roots) {
+    const WalkScope walk(*this);
+    std::vector<Ref<GameObject>> pending(roots.begin(), roots.end());
     std::vector<Component*> comps;
     std::unordered_set<const GameObject*> objects;
-    for (GameObject* g : tree) {
-        objects.insert(g);
-        ObjectAccess::ClearHandle(*g);
-        for (auto& c : g->components_) {
-            ObjectAccess::ClearHandle(*c);
-            comps.push_back(c.get());
+    std::unordered_set<const ObjectHandle*> owners;  // routines to stop: their owners' handles
+    std::vector<Scene*> scenes;
+    std::vector<GameObject*> tree, fresh;
+    std::unordered_set<const GameObject*> seen;
+    auto finish = [this](const std::vector<GameObject*>& batch) {
+        // By index: a callback may add components to the object it runs on.
+        for (GameObject* g : batch)
+            for (size_t i = 0; i < g->components_.size(); ++i) DisableComponent(*g->components_[i]);
+        for (GameObject* g : batch)
+            for (size_t i = 0; i < g->components_.size(); ++i) {
+                Component* c = g->components_[i].get();
+                if (c->awoken_ && c->Handle()->target) Guarded(c, [c] { c->OnDestroy(); });
+            }
+    };
+    for (const Ref<GameObject>& ref : pending) {
+        GameObject* root = ref.Get();
+        if (!root || dying_.count(root)) continue;
+        tree.clear();
+        seen.clear();
+        CollectTree(*root, tree);
+        // Callbacks below may destroy parts of this tree again: those calls wait for this one.
+        for (GameObject* g : tree) {
+            dying_.insert(g);
+            seen.insert(g);
         }
+        finish(tree);
+        // Objects made under the tree by those callbacks, or moved into it, go with it through the same
+        // steps, so nothing they registered outlives them.
+        for (int round = 0; round < 8; ++round) {
+            tree.clear();
+            CollectTree(*root, tree);
+            fresh.clear();
+            for (GameObject* g : tree)
+                if (seen.insert(g).second) {
+                    dying_.insert(g);
+                    fresh.push_back(g);
+                }
+            if (fresh.empty()) break;
+            finish(fresh);
+        }
+        tree.clear();
+        CollectTree(*root, tree);
+        for (GameObject* g : tree) {
+            objects.insert(g);
+            if (!routines_.empty())
+                for (auto& c : g->components_) owners.insert(c->Handle().get());
+            ObjectAccess::ClearHandle(*g);
+            for (auto& c : g->components_) {
+                ObjectAccess::ClearHandle(*c);
+                comps.push_back(c.get());
+            }
+        }
+        for (const GameObject* g : seen) dying_.erase(g);  // those moved out of the tree live on
+        if (Transform* p = root->transform_->parent_) {
+            p->RemoveChild(root->transform_);
+            root->transform_->parent_ = nullptr;
+        }
+        if (std::find(scenes.begin(), scenes.end(), root->scene_) == scenes.end())
+            scenes.push_back(root->scene_);
+    }
+    if (objects.empty()) return;
+    if (!owners.empty()) {
+        const auto snapshot = routines_;
+        for (const auto& r : snapshot)
+            if (owners.count(r->owner.RawHandle().get())) StopRoutine(r.get());
     }
     Unschedule(comps);
-    for (GameObject* g : tree) dying_.erase(g);
-    if (Transform* p = root.transform_->parent_) {
-        p->RemoveChild(root.transform_);
-        root.transform_->parent_ = nullptr;
+    for (Scene* scene : scenes) {
+        std::vector<std::unique_ptr<GameObject>> doomed;
+        std::erase_if(scene->objects_, [&](std::unique_ptr<GameObject>& p) {
+            if (!objects.count(p.get())) return false;
+            doomed.push_back(std::move(p));
+            return true;
+        });
+        // Children go before their parents, and each object's components before its transform.
+        for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+            auto& list = (*it)->components_;
+            while (!list.empty()) list.pop_back();
+        }
     }
-    Scene* scene = root.scene_;
-    std::vector<std::unique_ptr<GameObject>> doomed;
-    std::erase_if(scene->objects_, [&](std::unique_ptr<GameObject>& p) {
-        if (!objects.count(p.get())) return false;
-        doomed.push_back(std::move(p));
-        return true;
-    });
-    // Children go before their parents, and each object's components before its transform.
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-        auto& list = (*it)->components_;
-        while (!list.empty()) list.pop_back();
-    }
-    doomed.clear();
 }
 
 void World::Unschedule(const std::vector<Component*>& gone) {
@@ -794,12 +908,14 @@ void World::Unschedule(const std::vector<Component*>& gone) {
     clear(updateList_);
     clear(lateList_);
     clear(guiList_);
+    for (auto& list : starting_) clear(list);
     slotsDirty_ = true;
     std::erase_if(pendingStart_, [&](Component* c) { return set.count(c) > 0; });
 }
 
 void World::TearDownScene(Scene& scene) {
-    for (GameObject* root : scene.RootObjects()) DestroyTree(*root);
+    const std::vector<GameObject*> roots = scene.RootObjects();
+    DestroyTrees(roots);
 }
 
 // ---- Scenes ----------------------------------------------------------------------------------
@@ -977,7 +1093,8 @@ float Time::FixedUnscaledDeltaTime() {
     return c.timeScale > 0 ? c.fixedDeltaTime / c.timeScale : c.fixedDeltaTime;
 }
 void Time::SetFixedDeltaTime(float seconds) {
-    if (!PositiveFinite(seconds)) {
+    // Shorter steps than the floor only freeze the frame under their own count.
+    if (!PositiveFinite(seconds) || seconds < kMinPhysicsStep) {
         Debug::LogWarning(Format("Physics step {0} refused: it must be positive and finite; keeping {1}.",
                                  seconds, Clk().fixedDeltaTime));
         return;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_set>
@@ -39,6 +40,10 @@ public:
 };
 
 using SubsystemFactory = std::function<std::unique_ptr<Subsystem>(World&)>;
+
+// The shortest physics step accepted, and the most steps one frame runs whatever the frame cap.
+inline constexpr float kMinPhysicsStep = 1e-4f;
+inline constexpr int kMaxPhysicsStepsPerFrame = 100000;
 
 struct FrameClock {
     double time = 0;  // game time at the start of this frame
@@ -93,12 +98,14 @@ public:
     void EndBuild();
 
     // Engine layers.
+    // A direct lookup: every layer type has a slot number of its own, the same in every world.
     template <class T>
     T* GetSubsystem() const {
-        auto it = subsystemIndex_.find(std::type_index(typeid(T)));
-        return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        static const size_t slot = SubsystemSlot(std::type_index(typeid(T)));
+        return slot < subsystemSlots_.size() ? static_cast<T*>(subsystemSlots_[slot]) : nullptr;
     }
     static bool RegisterSubsystem(std::type_index type, int order, SubsystemFactory factory);
+    static size_t SubsystemSlot(std::type_index type);
 
     // Before-render callbacks.
     Event<>& OnBeforeRender() { return onBeforeRender_; }
@@ -156,6 +163,9 @@ public:
     void ComponentEnabledChanged(Component& c, bool enabled);
     void ObjectActiveChanged(GameObject& g, bool wasActive);
     uint64_t NextCreationSeq() { return ++creationSeq_; }
+    // Inside its own destruction (its OnDisable or OnDestroy, or its object's): it can be neither
+    // revived nor extended.
+    bool IsBeingDestroyed(const Object& object) const { return dying_.count(&object) > 0; }
 
 private:
     struct SlotEntry {
@@ -197,10 +207,26 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void DestroyNow(Object& object);
+    void DestroyBatch(const std::vector<Ref<Object>>& batch);
     void DestroyTree(GameObject& root);
+    void DestroyTrees(std::span<GameObject* const> roots);
     void TearDownScene(Scene& scene);
     void Unschedule(const std::vector<Component*>& gone);
     void BuildScene(Scene& scene, const SceneBuilder& builder);
+    // A lifecycle walk in progress: DestroyImmediate inside it waits for the outermost one to end, so
+    // no walk goes on over what a callback freed.
+    class WalkScope {
+    public:
+        explicit WalkScope(World& world) : world_(world) { ++world_.walkDepth_; }
+        ~WalkScope() {
+            if (--world_.walkDepth_ == 0) world_.FlushDeferredDestroys();
+        }
+        WalkScope(const WalkScope&) = delete;
+
+    private:
+        World& world_;
+    };
+    void FlushDeferredDestroys();
 
     FrameClock clock_;
     RandomSource rng_{12345};
@@ -223,9 +249,14 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<Ref<Object>> destroyNow_;
     std::unordered_set<const Object*> dying_;  // inside DestroyTree: a callback can't free them twice
+    int walkDepth_ = 0;
+    bool flushingDeferred_ = false;
+    std::vector<Ref<Object>> deferredImmediate_;
+    // What the Start round in progress will add to the per-frame lists: unscheduled like them.
+    std::array<std::vector<SlotEntry>, 4> starting_;
 
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
-    std::map<std::type_index, Subsystem*> subsystemIndex_;
+    std::vector<Subsystem*> subsystemSlots_;  // by SubsystemSlot
     Event<> onBeforeRender_;
     std::array<std::string, 32> layerNames_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> resources_;
@@ -265,6 +296,7 @@ GameObject* World::VisitObjectsInCreationOrder(F&& visit) const {
         }
         if (!best) return nullptr;
         GameObject* g = (*best->list)[best->next++].get();
+        if (g->Handle()->target == nullptr) continue;  // cut off by a destruction still in progress
         if (visit(*g)) return g;
     }
 }
@@ -279,7 +311,7 @@ public:
     static float FixedDeltaTime();
     // The real time one physics step stands for: the step over the time scale (the step itself when paused).
     static float FixedUnscaledDeltaTime();
-    static void SetFixedDeltaTime(float seconds);  // zero, negative or non-finite: refused
+    static void SetFixedDeltaTime(float seconds);  // below kMinPhysicsStep or non-finite: refused
     static float MaximumDeltaTime();
     static void SetMaximumDeltaTime(float seconds);
     static float GameTime();  // seconds of game time since start

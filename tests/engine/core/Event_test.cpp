@@ -1,3 +1,4 @@
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/WorldTest.h"
 
 namespace {
@@ -52,6 +53,50 @@ TEST_F(EventTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
     e.Remove(second);
     e.Invoke(0);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+}
+
+// A raise copies nothing, and a handler may grow, shrink or clear the list it runs from (nested raises
+// included) without the raise reading a handler that moved or went.
+TEST_F(EventTest, RaisesCopyNothingAndSurviveHandlersThatRewriteTheList) {
+    Event<int> e;
+    std::vector<int> order;
+    for (int i = 0; i < 8; ++i) e.Add([&order, i](int) { order.push_back(i); });
+    e.Invoke(0);
+    order.clear();
+    {
+        tarn::test::AllocationCounter counter;
+        e.Invoke(0);
+        EXPECT_EQ(counter.Allocations(), 0);
+    }
+    EXPECT_EQ(order.size(), 8u);
+
+    Event<int> f;
+    std::vector<std::string> calls;
+    uint64_t last = 0;
+    f.Add([&](int depth) {
+        calls.push_back("shrink" + std::to_string(depth));
+        f.Remove(last);
+    });
+    f.Add([&](int depth) {
+        calls.push_back("grow" + std::to_string(depth));
+        // Enough to move every handler of a contiguous list several times over.
+        for (int i = 0; i < 64; ++i) f.Add([](int) {});
+        if (depth == 0) f.Invoke(1);
+    });
+    last = f.Add([&](int depth) { calls.push_back("last" + std::to_string(depth)); });
+    f.Invoke(0);
+    // The nested raise starts after the removal, so it no longer runs the removed handler; the outer
+    // raise began before it, so it still does.
+    EXPECT_EQ(calls, (std::vector<std::string>{"shrink0", "grow0", "shrink1", "grow1", "last0"}));
+    EXPECT_EQ(f.Count(), 2u + 128u);
+    calls.clear();
+    f.Add([&](int) {
+        calls.push_back("clear");
+        f.Clear();
+    });
+    f.Invoke(2);
+    EXPECT_EQ(f.Count(), 0u);
+    EXPECT_EQ(calls.back(), "clear");
 }
 
 // A handler on a destroyed component never runs, even one destroyed earlier in the same raise.

@@ -165,6 +165,45 @@ TEST_F(TimeTest, PhysicsStepsFollowGameTimeAndTheFrameCap) {
     }
 }
 
+// Steps too short to be meant would freeze a frame under their count: refused as zero is.
+TEST_F(TimeTest, PhysicsStepsBelowTheFloorAreRefusedAndAFrameRunsBoundedSteps) {
+    for (float v : {1e-10f, 1e-6f, 9e-5f}) {
+        log.Clear();
+        Time::SetFixedDeltaTime(v);
+        EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f) << v;
+        EXPECT_EQ(log.Matching("refused: it must be positive and finite; keeping 0.02.").size(), 1u) << v;
+    }
+    Time::SetFixedDeltaTime(kMinPhysicsStep);
+    EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), kMinPhysicsStep);
+
+    auto* counter = Make()->AddComponent<StepCounter>();
+    struct Case {
+        const char* name;
+        float scale, maxDelta;
+        int low, high;
+    };
+    const Case cases[] = {
+        // 33 s of game time in one frame: only what the 1/3 s cap implies runs, the rest is dropped.
+        {"fast forward", 100, 1.0f / 3, 3000, 3335},
+        // A cap far beyond any frame: the frame's own second, with no overflow of the count.
+        {"huge cap", 1, 1e30f, 9990, 10010},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        counter->steps = 0;
+        Time::SetTimeScale(c.scale);
+        Time::SetMaximumDeltaTime(c.maxDelta);
+        world->Step(1.0f);
+        EXPECT_GE(counter->steps, c.low);
+        EXPECT_LE(counter->steps, c.high);
+    }
+    // The dropped backlog does not come back in the next frame.
+    counter->steps = 0;
+    Time::SetTimeScale(1);
+    world->Step(0.01f);
+    EXPECT_NEAR(counter->steps, 100, 1);
+}
+
 TEST_F(TimeTest, ThePhysicsStepIsWritableAndTheDisplayRateKept) {
     auto* counter = Make()->AddComponent<StepCounter>();
     Time::SetFixedDeltaTime(0.01f);
