@@ -61,6 +61,7 @@ struct PhysicMaterial {
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 };
+inline const PhysicMaterial kDefaultMaterial{};
 
 // The pointers in a hit or a contact point are valid until the end of the frame: a collider or body
 // may be destroyed then. Keep a Ref<Collider> (or Ref<Rigidbody>) to hold on to one for longer.

@@ -13,6 +13,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
 
 // What defines a collider's simulated shape; any change rebuilds it.
 struct ShapeParams {
@@ -34,6 +35,7 @@ struct ColliderRuntime {
     ~ColliderRuntime();
 
     PhysicsWorld* world = nullptr;
+    const Transform* transform = nullptr;  // the collider's own, while registered
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static, trigger or character capsule
     Rigidbody* body = nullptr;                  // set while part of a rigidbody
@@ -45,6 +47,7 @@ struct ColliderRuntime {
     uint64_t seenVersion = 0;
     int appliedLayer = 0;
     size_t listenerKey = SIZE_MAX;
+    uint64_t listenerStep = 0;  // the step hasListeners was last checked in
     bool hasListeners = false;
 };
 

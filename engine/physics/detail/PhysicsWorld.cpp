@@ -186,27 +186,6 @@ void PhysicsWorld::SetSolverIterations(int n) {
 
 // ---- Lookups ----------------------------------------------------------------------------------
 
-Collider* PhysicsWorld::ResolveCollider(const btCollisionObject* o, int childIndex) {
-    if (!o) return nullptr;
-    if (o->getUserIndex() == kColliderTag) return static_cast<Collider*>(o->getUserPointer());
-    if (o->getUserIndex() == kBodyTag)
-        return static_cast<Rigidbody*>(o->getUserPointer())->ColliderAt(childIndex);
-    return nullptr;
-}
-
-Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* o) {
-    if (o->getUserIndex() == kBodyTag) return static_cast<Rigidbody*>(o->getUserPointer());
-    if (o->getUserIndex() == kColliderTag) return static_cast<Collider*>(o->getUserPointer())->Runtime().body;
-    return nullptr;
-}
-
-Collider* PhysicsWorld::SingleCollider(const btCollisionObject* o) {
-    if (o->getUserIndex() == kColliderTag) return static_cast<Collider*>(o->getUserPointer());
-    if (o->getUserIndex() != kBodyTag) return nullptr;
-    const Rigidbody* b = static_cast<Rigidbody*>(o->getUserPointer());
-    return b->Runtime().compound ? nullptr : b->ColliderAt(-1);
-}
-
 // ---- Filtering --------------------------------------------------------------------------------
 
 namespace {
@@ -291,6 +270,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (rt.world) return;
     rt.world = this;
     rt.applied = c.Params();
+    rt.transform = &c.transform();
     rt.appliedScale = c.transform().LossyScale();
     rt.seenVersion = c.transform().Version();
     rt.appliedLayer = c.gameObject().layer;
@@ -489,7 +469,7 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Collider*>& reregister)
 
 void PhysicsWorld::PurgePairs(const Collider* c) {
     // A collider that goes away ends its contacts without an exit.
-    std::erase_if(pairs_, [c](const auto& kv) { return kv.first.a == c || kv.first.b == c; });
+    pairs_.EraseIf([c](const PairTable::Entry& e) { return e.a == c || e.b == c; });
     for (ContactEvent& e : events_)
         if (e.a.Get() == c || e.b.Get() == c) e.a = nullptr;
 }
@@ -500,6 +480,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     RigidbodyRuntime& rt = b.Runtime();
     if (rt.world) return;
     rt.world = this;
+    rt.transform = &b.transform();
     bodies_.push_back(&b);
     rt.empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rt.empty.get());
@@ -589,6 +570,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
         shape = rt.compound.get();
     }
     body->setCollisionShape(shape);
+    rt.single = single ? rt.solids[0] : nullptr;
     const btTransform world = BodyTransform(b, pose);
     body->setWorldTransform(world);
     body->setInterpolationWorldTransform(world);
@@ -729,15 +711,25 @@ void PhysicsWorld::FrameBegin() {
 }
 
 void PhysicsWorld::PushBodies(float dt) {
+    // One pass over the bodies; every pass costs a cache miss or more per body in a large world.
+    kinematic_.clear();
+    swept_.clear();
     for (Rigidbody* b : bodies_) {
         RigidbodyRuntime& rt = b->Runtime();
         if (rt.shapeDirty) RebuildBody(*b);
         if (b->detectCollisions != rt.detect) RebuildBody(*b);
         if (!SettingsApplied(*b)) ApplySettings(*b);
-        if (b->isKinematic)
+        // A kinematic body's step moves it from where it was; a dynamic body's starts where code
+        // put it.
+        const bool sweeps = b->collisionDetectionMode != CollisionDetectionMode::Discrete && rt.detect;
+        if (b->isKinematic) {
+            if (sweeps) RecordSweeps(*b);
             PushKinematic(*b, dt);
-        else
+            kinematic_.push_back(b);
+        } else {
             PushDynamic(*b, dt);
+            if (sweeps) RecordSweeps(*b);
+        }
     }
 }
 
@@ -785,7 +777,7 @@ void PhysicsWorld::PushKinematic(Rigidbody& b, float dt) {
 void PhysicsWorld::PushDynamic(Rigidbody& b, float dt) {
     RigidbodyRuntime& rt = b.Runtime();
     btRigidBody* body = rt.body.get();
-    const Transform& t = b.transform();
+    const Transform& t = *rt.transform;
     if (t.Version() != rt.seenVersion || rt.hasMovePosition || rt.hasMoveRotation) {
         Pose p{t.Position(), t.Rotation()};
         if (rt.hasMovePosition) p.position = rt.movePosition;
@@ -813,8 +805,7 @@ void PhysicsWorld::PushDynamic(Rigidbody& b, float dt) {
 void PhysicsWorld::PreTick(btDynamicsWorld* world, btScalar) {
     // Bullet derives kinematic velocities from its own transforms; ours come from the motion.
     auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
-    for (Rigidbody* b : self->bodies_) {
-        if (!b->isKinematic) continue;
+    for (Rigidbody* b : self->kinematic_) {
         b->Runtime().body->setLinearVelocity(ToBt(b->Runtime().kinematicVelocity));
         b->Runtime().body->setAngularVelocity(ToBt(b->Runtime().kinematicAngularVelocity));
     }
@@ -829,11 +820,11 @@ void PhysicsWorld::PullBodies() {
         rt.hasMovePosition = rt.hasMoveRotation = false;
         if (b->isKinematic ? !moved : !body->isActive()) continue;
         const Pose p = BodyPose(*b);
-        Transform& t = b->transform();
+        Transform& t = *rt.transform;
         t.SetPositionAndRotation(p.position, p.rotation);
         rt.seenVersion = t.Version();
-        for (Collider* c : rt.solids) c->Runtime().seenVersion = c->transform().Version();
-        for (Collider* c : rt.triggers) c->Runtime().seenVersion = c->transform().Version();
+        for (Collider* c : rt.solids) c->Runtime().seenVersion = c->Runtime().transform->Version();
+        for (Collider* c : rt.triggers) c->Runtime().seenVersion = c->Runtime().transform->Version();
         if (!b->isKinematic) PlaceTriggers(*b);
     }
 }
@@ -843,34 +834,30 @@ void PhysicsWorld::PullBodies() {
 void PhysicsWorld::PhysicsStep(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     stepLength_ = dt;
-    for (Joint* j : std::vector<Joint*>(joints_)) j->PreStep(*this, dt);
+    for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->PreStep(*this, dt);
     SyncColliders();
-    // A kinematic body's step moves it from where it was; a dynamic body's starts where code put it.
-    swept_.clear();
-    RecordSweeps(true);
     PushBodies(dt);
-    RecordSweeps(false);
     for (WheelCollider* w : wheels_) w->PreStep(*this, dt);
     for (Joint* j : joints_) j->ApplyForces(*this, dt);
     dynamics_->stepSimulation(dt, 0, dt);
     PullBodies();
-    for (Joint* j : std::vector<Joint*>(joints_)) j->PostStep(*this, dt);
+    // A joint's break runs game code, which may destroy any joint: the walk holds them by Ref.
+    jointWalk_.assign(joints_.begin(), joints_.end());
+    for (const Ref<Joint>& j : jointWalk_)
+        if (j) j->PostStep(*this, dt);
+    jointWalk_.clear();
     CollectContacts();
     DeliverEvents();
 }
 
 // ---- Contacts ---------------------------------------------------------------------------------
 
-void PhysicsWorld::RecordSweeps(bool kinematic) {
-    for (Rigidbody* b : bodies_) {
-        const RigidbodyRuntime& rt = b->Runtime();
-        if (b->isKinematic != kinematic || !rt.body || rt.shapeDirty) continue;
-        if (b->collisionDetectionMode == CollisionDetectionMode::Discrete || !rt.detect) continue;
-        for (const auto* list : {&rt.solids, &rt.triggers})
-            for (Collider* c : *list)
-                if (c->Runtime().shape && c->Runtime().shape->isConvex())
-                    swept_.push_back({c, c->Runtime().shape.get(), ShapePose(*c)});
-    }
+void PhysicsWorld::RecordSweeps(const Rigidbody& b) {
+    const RigidbodyRuntime& rt = b.Runtime();
+    for (const auto* list : {&rt.solids, &rt.triggers})
+        for (Collider* c : *list)
+            if (c->Runtime().shape && c->Runtime().shape->isConvex())
+                swept_.push_back({c, c->Runtime().shape.get(), ShapePose(*c)});
 }
 
 void PhysicsWorld::SweepTriggers() {
@@ -895,6 +882,9 @@ void PhysicsWorld::SweepTriggers() {
 
 bool PhysicsWorld::HasListeners(Collider& c) {
     ColliderRuntime& rt = c.Runtime();
+    // Components come and go between steps only; a pair pass asks once per collider and step.
+    if (rt.listenerStep == step_) return rt.hasListeners;
+    rt.listenerStep = step_;
     const GameObject& own = c.gameObject();
     const GameObject* other = rt.body && &rt.body->gameObject() != &own ? &rt.body->gameObject() : nullptr;
     const size_t key = own.AllComponents().size() * 4096 + (other ? other->AllComponents().size() : 0);
@@ -944,8 +934,8 @@ PhysicsWorld::ContactEvent* PhysicsWorld::TouchPair(Collider* c0, Collider* c1, 
     const bool swapped = std::less<Collider*>()(c1, c0);
     Collider* a = swapped ? c1 : c0;
     Collider* b = swapped ? c0 : c1;
-    auto [it, inserted] = pairs_.try_emplace(PairKey{a, b});
-    PairState& s = it->second;
+    bool inserted = false;
+    PairState& s = pairs_.FindOrAdd(a, b, inserted);
     if (s.step != step_) {
         s.step = step_;
         s.trigger = trigger;
@@ -1008,22 +998,16 @@ void PhysicsWorld::CollectContacts() {
         }
     }
     SweepTriggers();
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        PairState& s = it->second;
-        if (s.step == step_) {
-            ++it;
-            continue;
-        }
-        Collider* a = it->first.a;
-        Collider* b = it->first.b;
-        if (Asleep(*a) && Asleep(*b)) {
-            ++it;
-            continue;
-        }
+    pairs_.EraseIf([this](const PairTable::Entry& e) {
+        if (e.state.step == step_) return false;
+        Collider* a = e.a;
+        Collider* b = e.b;
+        if (Asleep(*a) && Asleep(*b)) return false;
         if (HasListeners(*a) || HasListeners(*b))
-            events_.push_back({EventKind::Exit, s.trigger, a, b, {}, {}, VelocityOf(*a), VelocityOf(*b)});
-        it = pairs_.erase(it);
-    }
+            events_.push_back(
+                {EventKind::Exit, e.state.trigger, a, b, {}, {}, VelocityOf(*a), VelocityOf(*b)});
+        return true;
+    });
 }
 
 void PhysicsWorld::DeliverEvents() {

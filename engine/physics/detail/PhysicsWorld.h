@@ -5,14 +5,16 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PairTable.h"
 
 namespace engine {
 
@@ -99,10 +101,26 @@ public:
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
-    static Collider* ResolveCollider(const btCollisionObject* object, int childIndex);
-    static Rigidbody* BodyOf(const btCollisionObject* object);
+    // The contact pass and the queries resolve every object they meet, so these stay inline.
+    static Collider* ResolveCollider(const btCollisionObject* object, int childIndex) {
+        if (!object) return nullptr;
+        if (object->getUserIndex() == kColliderTag) return static_cast<Collider*>(object->getUserPointer());
+        if (object->getUserIndex() != kBodyTag) return nullptr;
+        const Rigidbody* b = static_cast<const Rigidbody*>(object->getUserPointer());
+        return b->Runtime().single ? b->Runtime().single : b->ColliderAt(childIndex);
+    }
+    static Rigidbody* BodyOf(const btCollisionObject* object) {
+        if (object->getUserIndex() == kBodyTag) return static_cast<Rigidbody*>(object->getUserPointer());
+        if (object->getUserIndex() == kColliderTag)
+            return static_cast<const Collider*>(object->getUserPointer())->Runtime().body;
+        return nullptr;
+    }
     // The collider of an object that has exactly one (standalone colliders, single-shape bodies).
-    static Collider* SingleCollider(const btCollisionObject* object);
+    static Collider* SingleCollider(const btCollisionObject* object) {
+        if (object->getUserIndex() == kColliderTag) return static_cast<Collider*>(object->getUserPointer());
+        if (object->getUserIndex() != kBodyTag) return nullptr;
+        return static_cast<const Rigidbody*>(object->getUserPointer())->Runtime().single;
+    }
 
     // Puts the character capsule's object where its transform says.
     void SyncStandalone(Collider& c);
@@ -153,21 +171,6 @@ public:
     bool Accepts(const Collider& c, const QueryFilter& filter) const;
 
 private:
-    struct PairKey {
-        Collider* a;
-        Collider* b;
-        bool operator==(const PairKey&) const = default;
-    };
-    struct PairHash {
-        size_t operator()(const PairKey& k) const {
-            return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
-        }
-    };
-    struct PairState {
-        uint64_t step = 0;
-        bool trigger = false;
-        int event = -1;
-    };
     enum class EventKind { Enter, Stay, Exit };
     struct ContactEvent {
         EventKind kind;
@@ -203,7 +206,7 @@ private:
     Rigidbody* OwningBody(const Collider& c) const;
     // Shapes of bodies with continuous detection where the step found them, so the triggers their
     // path crossed count as touched even when no step ends inside.
-    void RecordSweeps(bool kinematic);
+    void RecordSweeps(const Rigidbody& b);
     void SweepTriggers();
     void CollectContacts();
     // Marks the pair as touching in this step; its event when anyone listens.
@@ -240,11 +243,13 @@ private:
     std::vector<Registered> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
+    std::vector<Ref<Joint>> jointWalk_;
+    std::vector<Rigidbody*> kinematic_;  // this step's, for the solver's tick
     std::vector<WheelCollider*> wheels_;
     int awakeObjects_ = 0;  // standalone objects Bullet never deactivates: triggers, capsules
     std::array<uint32_t, 32> layerCollides_;
     std::set<std::pair<uint64_t, uint64_t>> ignoredPairs_;  // instance ids, lower first
-    std::unordered_map<PairKey, PairState, PairHash> pairs_;
+    PairTable pairs_;
     std::vector<ContactEvent> events_;
     struct SweptShape {
         Ref<Collider> collider;

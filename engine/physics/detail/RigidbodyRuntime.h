@@ -14,6 +14,7 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+class Transform;
 
 // The physics layer's bookkeeping of a rigidbody; the rigidbody holds it as Fresh.
 struct RigidbodyRuntime {
@@ -22,11 +23,13 @@ struct RigidbodyRuntime {
     ~RigidbodyRuntime();
 
     PhysicsWorld* world = nullptr;
+    Transform* transform = nullptr;  // the body's own, while simulated
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> empty;
     std::vector<Collider*> solids;    // in compound child order
     std::vector<Collider*> triggers;  // own objects that follow the body
+    Collider* single = nullptr;       // the only solid, when the body's shape is that collider's own
     bool shapeDirty = true;
     Vector3 com{0.0f};  // local centre of mass, in the object's unscaled frame
     bool comSet = false;
