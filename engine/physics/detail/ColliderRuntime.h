@@ -46,9 +46,6 @@ struct ColliderRuntime {
     Vector3 appliedScale{1.0f};
     uint64_t seenVersion = 0;
     int appliedLayer = 0;
-    size_t listenerKey = SIZE_MAX;
-    uint64_t listenerStep = 0;  // the step hasListeners was last checked in
-    bool hasListeners = false;
 };
 
 }  // namespace engine

@@ -129,11 +129,6 @@ struct PathHits : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-bool IsListener(const Component* c) {
-    return !dynamic_cast<const Transform*>(c) && !dynamic_cast<const Collider*>(c) &&
-           !dynamic_cast<const Rigidbody*>(c) && !dynamic_cast<const Joint*>(c);
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), scratch_(std::make_unique<QueryScratch>()) {
@@ -274,7 +269,6 @@ void PhysicsWorld::AddCollider(Collider& c) {
     rt.appliedScale = c.transform().LossyScale();
     rt.seenVersion = c.transform().Version();
     rt.appliedLayer = c.gameObject().layer;
-    rt.listenerKey = SIZE_MAX;
     colliders_.push_back({&c, &c.transform(), &c.gameObject()});
     rt.shape = c.MakeShape(rt.applied, rt.appliedScale);
     if (!rt.shape) return;
@@ -470,8 +464,7 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Collider*>& reregister)
 void PhysicsWorld::PurgePairs(const Collider* c) {
     // A collider that goes away ends its contacts without an exit.
     pairs_.EraseIf([c](const PairTable::Entry& e) { return e.a == c || e.b == c; });
-    for (ContactEvent& e : events_)
-        if (e.a.Get() == c || e.b.Get() == c) e.a = nullptr;
+    contacts_.Forget(c);
 }
 
 // ---- Bodies -----------------------------------------------------------------------------------
@@ -847,7 +840,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
         if (j) j->PostStep(*this, dt);
     jointWalk_.clear();
     CollectContacts();
-    DeliverEvents();
+    contacts_.Deliver(*this);
 }
 
 // ---- Contacts ---------------------------------------------------------------------------------
@@ -880,23 +873,11 @@ void PhysicsWorld::SweepTriggers() {
     swept_.clear();
 }
 
-bool PhysicsWorld::HasListeners(Collider& c) {
-    ColliderRuntime& rt = c.Runtime();
-    // Components come and go between steps only; a pair pass asks once per collider and step.
-    if (rt.listenerStep == step_) return rt.hasListeners;
-    rt.listenerStep = step_;
+bool PhysicsWorld::Heard(const Collider& c) {
     const GameObject& own = c.gameObject();
-    const GameObject* other = rt.body && &rt.body->gameObject() != &own ? &rt.body->gameObject() : nullptr;
-    const size_t key = own.AllComponents().size() * 4096 + (other ? other->AllComponents().size() : 0);
-    if (key == rt.listenerKey) return rt.hasListeners;
-    rt.listenerKey = key;
-    rt.hasListeners = false;
-    for (const GameObject* g : {&own, other}) {
-        if (!g) continue;
-        for (const auto& comp : g->AllComponents())
-            if (IsListener(comp.get())) rt.hasListeners = true;
-    }
-    return rt.hasListeners;
+    if (own.ContactListenerCount() > 0) return true;
+    const Rigidbody* body = c.Runtime().body;
+    return body && &body->gameObject() != &own && body->gameObject().ContactListenerCount() > 0;
 }
 
 Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
@@ -916,21 +897,18 @@ bool PhysicsWorld::Asleep(const Collider& c) const {
     return !c.IsCharacter() && !c.Runtime().applied.isTrigger;
 }
 
-void PhysicsWorld::AddPoint(ContactEvent& e, const btManifoldPoint& p, bool swapped, Collider* a,
-                            Collider* b) {
+void PhysicsWorld::AddPoint(int record, const btManifoldPoint& p, bool swapped, Collider* a, Collider* b) {
     // Bullet's normal points from body 1 to body 0; ours from the other collider to this one.
-    const Vector3 normal = FromBt(p.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
     ContactPoint cp;
     cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-    cp.normal = normal;
+    cp.normal = FromBt(p.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
     cp.separation = p.getDistance();
     cp.thisCollider = a;
     cp.otherCollider = b;
-    e.contacts.push_back(cp);
-    e.impulse += normal * p.getAppliedImpulse();
+    contacts_.AddPoint(static_cast<uint32_t>(record), cp, p.getAppliedImpulse());
 }
 
-PhysicsWorld::ContactEvent* PhysicsWorld::TouchPair(Collider* c0, Collider* c1, bool trigger) {
+int PhysicsWorld::TouchPair(Collider* c0, Collider* c1, bool trigger) {
     const bool swapped = std::less<Collider*>()(c1, c0);
     Collider* a = swapped ? c1 : c0;
     Collider* b = swapped ? c0 : c1;
@@ -940,24 +918,16 @@ PhysicsWorld::ContactEvent* PhysicsWorld::TouchPair(Collider* c0, Collider* c1, 
         s.step = step_;
         s.trigger = trigger;
         s.event = -1;
-        if (HasListeners(*a) || HasListeners(*b)) {
-            s.event = static_cast<int>(events_.size());
-            events_.push_back({inserted ? EventKind::Enter : EventKind::Stay,
-                               trigger,
-                               a,
-                               b,
-                               {},
-                               {},
-                               VelocityOf(*a),
-                               VelocityOf(*b)});
-        }
+        if (Heard(*a) || Heard(*b))
+            s.event = static_cast<int>(contacts_.Add(inserted ? ContactKind::Enter : ContactKind::Stay,
+                                                     trigger, a, b, VelocityOf(*a), VelocityOf(*b)));
     }
-    return s.event >= 0 ? &events_[static_cast<size_t>(s.event)] : nullptr;
+    return s.event;
 }
 
 void PhysicsWorld::CollectContacts() {
     ++step_;
-    events_.clear();
+    contacts_.Clear();
     // Every manifold would be skipped and every pair kept as it was.
     if (Quiescent()) return;
     const int count = dispatcher_->getNumManifolds();
@@ -978,12 +948,15 @@ void PhysicsWorld::CollectContacts() {
             for (int j = 0; j < points && first < 0; ++j)
                 if (m->getContactPoint(j).getDistance() <= reach) first = j;
             if (first < 0 || s0 == s1) continue;
-            ContactEvent* e = TouchPair(s0, s1, trigger);
-            if (!e || trigger) continue;
-            const bool swapped = e->a.Get() != s0;
+            const int record = TouchPair(s0, s1, trigger);
+            if (record < 0 || trigger) continue;
+            // Points as seen from the pair's first collider, the lower address.
+            const bool swapped = std::less<Collider*>()(s1, s0);
+            Collider* a = swapped ? s1 : s0;
+            Collider* b = swapped ? s0 : s1;
             for (int j = first; j < points; ++j) {
                 const btManifoldPoint& p = m->getContactPoint(j);
-                if (p.getDistance() <= reach) AddPoint(*e, p, swapped, e->a.Get(), e->b.Get());
+                if (p.getDistance() <= reach) AddPoint(record, p, swapped, a, b);
             }
             continue;
         }
@@ -993,8 +966,10 @@ void PhysicsWorld::CollectContacts() {
             Collider* c0 = ResolveCollider(o0, p.m_index0);
             Collider* c1 = ResolveCollider(o1, p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            ContactEvent* e = TouchPair(c0, c1, trigger);
-            if (e && !trigger) AddPoint(*e, p, e->a.Get() != c0, e->a.Get(), e->b.Get());
+            const int record = TouchPair(c0, c1, trigger);
+            if (record < 0 || trigger) continue;
+            const bool swapped = std::less<Collider*>()(c1, c0);
+            AddPoint(record, p, swapped, swapped ? c1 : c0, swapped ? c0 : c1);
         }
     }
     SweepTriggers();
@@ -1003,73 +978,10 @@ void PhysicsWorld::CollectContacts() {
         Collider* a = e.a;
         Collider* b = e.b;
         if (Asleep(*a) && Asleep(*b)) return false;
-        if (HasListeners(*a) || HasListeners(*b))
-            events_.push_back(
-                {EventKind::Exit, e.state.trigger, a, b, {}, {}, VelocityOf(*a), VelocityOf(*b)});
+        if (Heard(*a) || Heard(*b))
+            contacts_.Add(ContactKind::Exit, e.state.trigger, a, b, VelocityOf(*a), VelocityOf(*b));
         return true;
     });
-}
-
-void PhysicsWorld::DeliverEvents() {
-    std::vector<ContactEvent> events;
-    events.swap(events_);
-    for (const ContactEvent& e : events) {
-        Collider* a = e.a.Get();
-        Collider* b = e.b.Get();
-        if (!a || !b) continue;
-        // A callback may have switched either collider off: its contacts ended silently.
-        if (a->Runtime().world != this || b->Runtime().world != this) continue;
-        Deliver(e, true);
-        if (e.a && e.b) Deliver(e, false);
-    }
-}
-
-void PhysicsWorld::Deliver(const ContactEvent& e, bool sideA) {
-    Collider* self = sideA ? e.a.Get() : e.b.Get();
-    Collider* other = sideA ? e.b.Get() : e.a.Get();
-    Collision collision;
-    if (!e.trigger) {
-        Rigidbody* otherBody = other->Runtime().body;
-        collision.collider = other;
-        collision.rigidbody = otherBody;
-        collision.gameObject = otherBody ? &otherBody->gameObject() : &other->gameObject();
-        collision.transform = &collision.gameObject->transform();
-        collision.relativeVelocity = sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-        collision.impulse = sideA ? e.impulse : -e.impulse;
-        collision.contacts = e.contacts;
-        if (!sideA)
-            for (ContactPoint& cp : collision.contacts) {
-                cp.normal = -cp.normal;
-                std::swap(cp.thisCollider, cp.otherCollider);
-            }
-    }
-    GameObject* own = &self->gameObject();
-    Rigidbody* body = self->Runtime().body;
-    GameObject* carrier = body && &body->gameObject() != own ? &body->gameObject() : nullptr;
-    const Ref<Collider> otherRef(other);
-    for (GameObject* g : {own, carrier}) {
-        if (!g || !g->ActiveInHierarchy()) continue;
-        std::vector<Ref<Component>> targets;
-        for (const auto& c : g->AllComponents())
-            if (IsListener(c.get())) targets.emplace_back(c.get());
-        for (const Ref<Component>& r : targets) {
-            Component* c = r.Get();
-            if (!c || !otherRef || !c->gameObject().ActiveInHierarchy()) continue;
-            try {
-                if (e.trigger) {
-                    if (e.kind == EventKind::Enter) c->OnTriggerEnter(*other);
-                    if (e.kind == EventKind::Stay) c->OnTriggerStay(*other);
-                    if (e.kind == EventKind::Exit) c->OnTriggerExit(*other);
-                } else {
-                    if (e.kind == EventKind::Enter) c->OnCollisionEnter(collision);
-                    if (e.kind == EventKind::Stay) c->OnCollisionStay(collision);
-                    if (e.kind == EventKind::Exit) c->OnCollisionExit(collision);
-                }
-            } catch (const std::exception& ex) {
-                Debug::LogError(std::string("Exception: ") + ex.what(), c);
-            }
-        }
-    }
 }
 
 // ---- Joints and wheels ------------------------------------------------------------------------

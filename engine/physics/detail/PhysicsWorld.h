@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ContactDispatch.h"
 #include "engine/physics/detail/PairTable.h"
 
 namespace engine {
@@ -171,16 +172,6 @@ public:
     bool Accepts(const Collider& c, const QueryFilter& filter) const;
 
 private:
-    enum class EventKind { Enter, Stay, Exit };
-    struct ContactEvent {
-        EventKind kind;
-        bool trigger;
-        Ref<Collider> a, b;
-        std::vector<ContactPoint> contacts;  // as seen from a
-        Vector3 impulse{0.0f};
-        Vector3 velocityA{0.0f}, velocityB{0.0f};
-    };
-
     bool Ray(const Vector3& origin, const Vector3& direction, float distance, const QueryFilter& filter,
              bool nearestOnly, std::vector<RaycastHit>& out) const;
     bool Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
@@ -209,13 +200,12 @@ private:
     void RecordSweeps(const Rigidbody& b);
     void SweepTriggers();
     void CollectContacts();
-    // Marks the pair as touching in this step; its event when anyone listens.
-    ContactEvent* TouchPair(Collider* c0, Collider* c1, bool trigger);
-    void AddPoint(ContactEvent& e, const btManifoldPoint& p, bool swapped, Collider* a, Collider* b);
-    void DeliverEvents();
-    void Deliver(const ContactEvent& e, bool sideA);
+    // Marks the pair as touching in this step; its record's index when anyone listens, else -1.
+    int TouchPair(Collider* c0, Collider* c1, bool trigger);
+    void AddPoint(int record, const btManifoldPoint& p, bool swapped, Collider* a, Collider* b);
     void PurgePairs(const Collider* c);
-    bool HasListeners(Collider& c);
+    // Some component on the collider's object or its body's listens to contacts.
+    static bool Heard(const Collider& c);
     Vector3 VelocityOf(const Collider& c) const;
     bool Asleep(const Collider& c) const;
     // Nothing can touch, part or stay: every body sleeps and no trigger or character capsule has an
@@ -250,7 +240,7 @@ private:
     std::array<uint32_t, 32> layerCollides_;
     std::set<std::pair<uint64_t, uint64_t>> ignoredPairs_;  // instance ids, lower first
     PairTable pairs_;
-    std::vector<ContactEvent> events_;
+    ContactDispatch contacts_;
     struct SweptShape {
         Ref<Collider> collider;
         const btCollisionShape* shape;
