@@ -60,6 +60,7 @@ struct PhysicMaterial {
     float bounciness = 0.0f;
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+    bool operator==(const PhysicMaterial&) const = default;
 };
 inline const PhysicMaterial kDefaultMaterial{};
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/math/Math.h"
+#include "engine/physics/PhysicsTypes.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -43,6 +44,7 @@ struct ColliderRuntime {
     Vector3 localPosition{0.0f};                // shape pose in the body frame
     Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     ShapeParams applied;
+    PhysicMaterial surface;  // the material as last given to the simulator
     Vector3 appliedScale{1.0f};
     uint64_t seenVersion = 0;
     int appliedLayer = 0;

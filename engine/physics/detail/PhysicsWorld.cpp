@@ -32,9 +32,21 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
     return a->Runtime().world->ShouldCollide(*a, *b);
 }
 
-const PhysicMaterial* MaterialOf(const btCollisionObject* o) {
-    if (const Collider* c = PhysicsWorld::ResolveCollider(o, 0)) return &c->Material();
-    return nullptr;
+// The surface of an object as the combine callbacks read it: friction and bounciness in the
+// object's own fields, the combine modes in its second user index, so that a callback made for every
+// new contact point touches nothing but the two objects.
+void SetSurface(btCollisionObject& o, const PhysicMaterial& m) {
+    o.setFriction(m.dynamicFriction);
+    o.setRestitution(m.bounciness);
+    o.setUserIndex2(static_cast<int>(m.frictionCombine) | static_cast<int>(m.bounceCombine) << 8);
+}
+
+bool Ours(const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderTag || o->getUserIndex() == kBodyTag;
+}
+
+PhysicMaterialCombine Mode(const btCollisionObject* o, int shift) {
+    return static_cast<PhysicMaterialCombine>((o->getUserIndex2() >> shift) & 0xff);
 }
 
 float Combine(float a, float b, PhysicMaterialCombine mode) {
@@ -52,17 +64,13 @@ float Combine(float a, float b, PhysicMaterialCombine mode) {
 }
 
 btScalar CombinedFriction(const btCollisionObject* o0, const btCollisionObject* o1) {
-    const PhysicMaterial* a = MaterialOf(o0);
-    const PhysicMaterial* b = MaterialOf(o1);
-    if (!a || !b) return std::clamp(o0->getFriction() * o1->getFriction(), -10.0f, 10.0f);
-    return Combine(a->dynamicFriction, b->dynamicFriction, std::max(a->frictionCombine, b->frictionCombine));
+    if (!Ours(o0) || !Ours(o1)) return std::clamp(o0->getFriction() * o1->getFriction(), -10.0f, 10.0f);
+    return Combine(o0->getFriction(), o1->getFriction(), std::max(Mode(o0, 0), Mode(o1, 0)));
 }
 
 btScalar CombinedRestitution(const btCollisionObject* o0, const btCollisionObject* o1) {
-    const PhysicMaterial* a = MaterialOf(o0);
-    const PhysicMaterial* b = MaterialOf(o1);
-    if (!a || !b) return o0->getRestitution() * o1->getRestitution();
-    return Combine(a->bounciness, b->bounciness, std::max(a->bounceCombine, b->bounceCombine));
+    if (!Ours(o0) || !Ours(o1)) return o0->getRestitution() * o1->getRestitution();
+    return Combine(o0->getRestitution(), o1->getRestitution(), std::max(Mode(o0, 8), Mode(o1, 8)));
 }
 
 // Keeps pairs the collision matrix or an ignore rule forbids out of the broad phase.
@@ -266,6 +274,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     rt.world = this;
     rt.applied = c.Params();
     rt.transform = &c.transform();
+    rt.surface = c.Material();
     rt.appliedScale = c.transform().LossyScale();
     rt.seenVersion = c.transform().Version();
     rt.appliedLayer = c.gameObject().layer;
@@ -312,8 +321,7 @@ void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* body) {
         flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     o->setCollisionFlags(flags);
-    o->setFriction(c.Material().dynamicFriction);
-    o->setRestitution(c.Material().bounciness);
+    SetSurface(*o, rt.surface);
     if (flags == btCollisionObject::CF_STATIC_OBJECT) {
         o->setActivationState(ISLAND_SLEEPING);
     } else {
@@ -366,7 +374,7 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
     c.Runtime().seenVersion = c.transform().Version();
 }
 
-void PhysicsWorld::SyncColliders() {
+void PhysicsWorld::SyncColliders(bool surfaces) {
     std::vector<Collider*> reregister;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         // Runs before every query: the common case, nothing changed, must stay cheap, so the
@@ -374,7 +382,7 @@ void PhysicsWorld::SyncColliders() {
         const Registered& r = colliders_[i];
         const ColliderRuntime& rt = r.collider->Runtime();
         if (r.transform->Version() == rt.seenVersion && r.object->layer == rt.appliedLayer &&
-            r.collider->Params() == rt.applied)
+            r.collider->Params() == rt.applied && (!surfaces || r.collider->Material() == rt.surface))
             continue;
         SyncCollider(*r.collider, reregister);
     }
@@ -395,6 +403,13 @@ void PhysicsWorld::SyncPending(Collider& c) {
 
 void PhysicsWorld::SyncCollider(Collider& c, std::vector<Collider*>& reregister) {
     ColliderRuntime& rt = c.Runtime();
+    if (!(c.Material() == rt.surface)) {
+        rt.surface = c.Material();
+        if (rt.object)
+            SetSurface(*rt.object, rt.surface);
+        else if (rt.body && rt.body->Runtime().body && rt.body->Runtime().solids.front() == &c)
+            SetSurface(*rt.body->Runtime().body, rt.surface);
+    }
     const ShapeParams p = c.Params();
     const Transform& t = c.transform();
     const uint64_t version = t.Version();
@@ -570,8 +585,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     rt.mass = -1.0f;  // settings are applied afresh for the new shape
     ApplySettings(b);
     if (!rt.solids.empty()) {
-        body->setFriction(rt.solids[0]->Material().dynamicFriction);
-        body->setRestitution(rt.solids[0]->Material().bounciness);
+        SetSurface(*body, rt.solids[0]->Runtime().surface);
     }
     rt.detect = b.detectCollisions;
     dynamics_->addRigidBody(body, PhysicsGroup::Body, b.detectCollisions ? kAllGroups : 0);
@@ -828,7 +842,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     stepLength_ = dt;
     for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->PreStep(*this, dt);
-    SyncColliders();
+    SyncColliders(true);
     PushBodies(dt);
     for (WheelCollider* w : wheels_) w->PreStep(*this, dt);
     for (Joint* j : joints_) j->ApplyForces(*this, dt);

@@ -127,7 +127,7 @@ public:
     void SyncStandalone(Collider& c);
     // Brings every collider edit and static move since the last sync to Bullet. Public queries call
     // it first; the ones below read Bullet as it is.
-    void SyncPending() { SyncColliders(); }
+    void SyncPending() { SyncColliders(false); }
     void SyncPending(Collider& c);  // that collider only
 
     // Where a collider's shape sits in the world, as Bullet has it.
@@ -182,7 +182,8 @@ private:
     // Contacts of the shape at pose into the scratch list: with the world, or with one object only.
     void ContactTest(const btCollisionShape& shape, const btTransform& pose, float within,
                      const QueryFilter* filter, const btCollisionObject* only) const;
-    void SyncColliders();
+    // Materials matter to the simulation only: queries leave them for the step.
+    void SyncColliders(bool surfaces);
     void SyncCollider(Collider& c, std::vector<Collider*>& reregister);
     void PushBodies(float dt);
     void PushKinematic(Rigidbody& b, float dt);
