@@ -42,7 +42,8 @@ void SetSurface(btCollisionObject& o, const PhysicMaterial& m) {
 }
 
 bool Ours(const btCollisionObject* o) {
-    return o->getUserIndex() == kColliderTag || o->getUserIndex() == kBodyTag;
+    const int tag = o->getUserIndex();
+    return tag == kColliderTag || tag == kBodyTag || tag == kBodyShapeTag;
 }
 
 PhysicMaterialCombine Mode(const btCollisionObject* o, int shift) {
@@ -578,7 +579,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
         shape = rt.compound.get();
     }
     body->setCollisionShape(shape);
-    rt.single = single ? rt.solids[0] : nullptr;
+    // Contacts and queries resolve a single-shape body straight to its collider.
+    body->setUserPointer(single ? static_cast<void*>(rt.solids[0]) : static_cast<void*>(&b));
+    body->setUserIndex(single ? kBodyShapeTag : kBodyTag);
     const btTransform world = BodyTransform(b, pose);
     body->setWorldTransform(world);
     body->setInterpolationWorldTransform(world);
@@ -887,7 +890,17 @@ void PhysicsWorld::SweepTriggers() {
     swept_.clear();
 }
 
-bool PhysicsWorld::Heard(const Collider& c) {
+bool PhysicsWorld::Heard(Collider& c) {
+    // Listeners come and go only while game code runs, never within a contact pass: one look per
+    // collider and pass.
+    ColliderRuntime& rt = c.Runtime();
+    if (rt.heardStep == step_) return rt.heard;
+    rt.heardStep = step_;
+    rt.heard = Listened(c);
+    return rt.heard;
+}
+
+bool PhysicsWorld::Listened(const Collider& c) {
     const GameObject& own = c.gameObject();
     if (own.ContactListenerCount() > 0) return true;
     const Rigidbody* body = c.Runtime().body;

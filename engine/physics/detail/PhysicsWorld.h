@@ -35,7 +35,8 @@ constexpr int Character = 8;
 
 // Tags in btCollisionObject::getUserIndex(): what the user pointer points to.
 constexpr int kColliderTag = 0x7a11;
-constexpr int kBodyTag = 0x7a12;
+constexpr int kBodyTag = 0x7a12;       // a body of several shapes, or none: the Rigidbody
+constexpr int kBodyShapeTag = 0x7a14;  // a body whose shape is one collider's own: that Collider
 
 // How far a shape may sink into a collider and still only touch it: sweeps stop at what they touch
 // and pass out of what they start inside.
@@ -105,22 +106,24 @@ public:
     // The contact pass and the queries resolve every object they meet, so these stay inline.
     static Collider* ResolveCollider(const btCollisionObject* object, int childIndex) {
         if (!object) return nullptr;
-        if (object->getUserIndex() == kColliderTag) return static_cast<Collider*>(object->getUserPointer());
-        if (object->getUserIndex() != kBodyTag) return nullptr;
-        const Rigidbody* b = static_cast<const Rigidbody*>(object->getUserPointer());
-        return b->Runtime().single ? b->Runtime().single : b->ColliderAt(childIndex);
+        const int tag = object->getUserIndex();
+        if (tag == kColliderTag || tag == kBodyShapeTag)
+            return static_cast<Collider*>(object->getUserPointer());
+        if (tag != kBodyTag) return nullptr;
+        return static_cast<const Rigidbody*>(object->getUserPointer())->ColliderAt(childIndex);
     }
     static Rigidbody* BodyOf(const btCollisionObject* object) {
-        if (object->getUserIndex() == kBodyTag) return static_cast<Rigidbody*>(object->getUserPointer());
-        if (object->getUserIndex() == kColliderTag)
+        const int tag = object->getUserIndex();
+        if (tag == kBodyTag) return static_cast<Rigidbody*>(object->getUserPointer());
+        if (tag == kColliderTag || tag == kBodyShapeTag)
             return static_cast<const Collider*>(object->getUserPointer())->Runtime().body;
         return nullptr;
     }
     // The collider of an object that has exactly one (standalone colliders, single-shape bodies).
     static Collider* SingleCollider(const btCollisionObject* object) {
-        if (object->getUserIndex() == kColliderTag) return static_cast<Collider*>(object->getUserPointer());
-        if (object->getUserIndex() != kBodyTag) return nullptr;
-        return static_cast<const Rigidbody*>(object->getUserPointer())->Runtime().single;
+        const int tag = object->getUserIndex();
+        return tag == kColliderTag || tag == kBodyShapeTag ? static_cast<Collider*>(object->getUserPointer())
+                                                           : nullptr;
     }
 
     // Puts the character capsule's object where its transform says.
@@ -206,7 +209,8 @@ private:
     void AddPoint(int record, const btManifoldPoint& p, bool swapped, Collider* a, Collider* b);
     void PurgePairs(const Collider* c);
     // Some component on the collider's object or its body's listens to contacts.
-    static bool Heard(const Collider& c);
+    bool Heard(Collider& c);
+    static bool Listened(const Collider& c);
     Vector3 VelocityOf(const Collider& c) const;
     bool Asleep(const Collider& c) const;
     // Nothing can touch, part or stay: every body sleeps and no trigger or character capsule has an

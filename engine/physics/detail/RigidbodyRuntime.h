@@ -29,7 +29,6 @@ struct RigidbodyRuntime {
     std::unique_ptr<btCollisionShape> empty;
     std::vector<Collider*> solids;    // in compound child order
     std::vector<Collider*> triggers;  // own objects that follow the body
-    Collider* single = nullptr;       // the only solid, when the body's shape is that collider's own
     bool shapeDirty = true;
     Vector3 com{0.0f};  // local centre of mass, in the object's unscaled frame
     bool comSet = false;
