@@ -164,6 +164,57 @@ BENCHMARK(BM_Stack)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// 500 boxes resting side by side on the floor, kept awake, 10 of them with a component that hears
+// every contact stay; against the same world with no listener at all. Reports the cost per step of
+// each and their ratio, and the stays heard per step.
+class StayCounter : public Behaviour {
+public:
+    int* stays = nullptr;
+    void OnCollisionStay(const Collision& c) override { *stays += c.contactCount() > 0 ? 1 : 0; }
+};
+
+struct RestingRow {
+    World world;
+    PhysicsWorld* physics = nullptr;
+    int stays = 0;
+    explicit RestingRow(int listeners) {
+        physics = world.GetSubsystem<PhysicsWorld>();
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform().SetPosition(Vector3(0, -0.5f, 0));
+        floor->AddComponent<BoxCollider>()->size = Vector3(100, 1, 100);
+        for (int i = 0; i < 500; ++i) {
+            GameObject* g = GameObject::Create("Box");
+            g->transform().SetPosition(Vector3(0.6f * (i % 23) - 7, kBox * 0.5f, 0.6f * (i / 23) - 7));
+            g->AddComponent<BoxCollider>()->size = Vector3(kBox);
+            g->AddComponent<Rigidbody>()->Runtime().body->forceActivationState(DISABLE_DEACTIVATION);
+            if (i % (500 / 10) == 0 && listeners-- > 0) g->AddComponent<StayCounter>()->stays = &stays;
+        }
+    }
+    void Step() { physics->PhysicsStep(kStep); }
+};
+
+void BM_ContactDispatch(benchmark::State& state) {
+    constexpr int kSettle = 60, kMeasured = 600;
+    for (auto _ : state) {
+        RestingRow heard(10), unheard(0);
+        for (int i = 0; i < kSettle; ++i) {
+            heard.Step();
+            unheard.Step();
+        }
+        heard.stays = 0;
+        double with = 0, without = 0;
+        for (int i = 0; i < kMeasured; ++i) {
+            with += Seconds([&] { heard.Step(); });
+            without += Seconds([&] { unheard.Step(); });
+        }
+        state.counters["listeners_ms_per_step"] = with * 1e3 / kMeasured;
+        state.counters["none_ms_per_step"] = without * 1e3 / kMeasured;
+        state.counters["listeners_over_none"] = without > 0 ? with / without : 0;
+        state.counters["stays_per_step"] = static_cast<double>(heard.stays) / kMeasured;
+    }
+}
+BENCHMARK(BM_ContactDispatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // 200 static colliders (boxes, spheres, capsules) scattered in a 20 m cube, and rays between random
 // points on its faces: most cross several bounds and stop at the first solid. The hit shares differ
 // by the grazing rays that Bullet's cast takes for hits a few millimetres off the surface.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/Guarded.h"
+
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
@@ -233,7 +235,7 @@ void CharacterController::ReportHits(const RaycastHit* hits, int count, const Ve
             hit.normal = h.normal;
             hit.moveDirection = Vec3::Normalized(motion);
             hit.moveLength = Vec3::Magnitude(motion);
-            c->OnControllerColliderHit(hit);
+            Guarded(r, [&] { c->OnControllerColliderHit(hit); });
         }
     }
     if (self) targets_.value = std::move(targets);

@@ -43,11 +43,6 @@ Quaternion Collider::WorldRotation() const {
     return IsCharacter() ? Quaternion(1, 0, 0, 0) : transform().Rotation();
 }
 
-const PhysicMaterial& Collider::Material() const {
-    static const PhysicMaterial fallback;
-    return material ? *material : fallback;
-}
-
 Bounds Collider::bounds() const {
     Bounds b(WorldCenter(), Vector3(0.0f));
     const btCollisionShape* shape = rt_->shape.get();

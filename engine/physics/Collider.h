@@ -38,7 +38,7 @@ public:
     virtual bool IsCharacter() const { return false; }
     Vector3 WorldCenter() const;
     Quaternion WorldRotation() const;
-    const PhysicMaterial& Material() const;
+    const PhysicMaterial& Material() const { return material ? *material : kDefaultMaterial; }
     ColliderRuntime& Runtime() { return rt_.value; }
     const ColliderRuntime& Runtime() const { return rt_.value; }
 

@@ -1,5 +1,7 @@
 #include "engine/physics/Joint.h"
 
+#include "engine/core/Guarded.h"
+
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include "engine/physics/Rigidbody.h"
@@ -211,7 +213,8 @@ void Joint::Break(float force) {
     std::vector<Ref<Component>> targets;
     for (const auto& c : gameObject().AllComponents()) targets.emplace_back(c.get());
     for (const Ref<Component>& r : targets) {
-        if (Component* c = r.Get(); c && gameObject().ActiveInHierarchy()) c->OnJointBreak(force);
+        if (Component* c = r.Get(); c && gameObject().ActiveInHierarchy())
+            Guarded(r, [&] { c->OnJointBreak(force); });
         if (!self) return;
     }
     Destroy(this);

@@ -60,7 +60,9 @@ struct PhysicMaterial {
     float bounciness = 0.0f;
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+    bool operator==(const PhysicMaterial&) const = default;
 };
+inline const PhysicMaterial kDefaultMaterial{};
 
 // The pointers in a hit or a contact point are valid until the end of the frame: a collider or body
 // may be destroyed then. Keep a Ref<Collider> (or Ref<Rigidbody>) to hold on to one for longer.

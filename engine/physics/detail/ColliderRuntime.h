@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/math/Math.h"
+#include "engine/physics/PhysicsTypes.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -13,6 +14,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
 
 // What defines a collider's simulated shape; any change rebuilds it.
 struct ShapeParams {
@@ -34,6 +36,7 @@ struct ColliderRuntime {
     ~ColliderRuntime();
 
     PhysicsWorld* world = nullptr;
+    const Transform* transform = nullptr;  // the collider's own, while registered
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static, trigger or character capsule
     Rigidbody* body = nullptr;                  // set while part of a rigidbody
@@ -41,11 +44,12 @@ struct ColliderRuntime {
     Vector3 localPosition{0.0f};                // shape pose in the body frame
     Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     ShapeParams applied;
+    PhysicMaterial surface;  // the material as last given to the simulator
     Vector3 appliedScale{1.0f};
     uint64_t seenVersion = 0;
     int appliedLayer = 0;
-    size_t listenerKey = SIZE_MAX;
-    bool hasListeners = false;
+    uint64_t heardStep = 0;  // the contact pass that last asked whether anyone listens
+    bool heard = false;
 };
 
 }  // namespace engine

@@ -32,9 +32,22 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
     return a->Runtime().world->ShouldCollide(*a, *b);
 }
 
-const PhysicMaterial* MaterialOf(const btCollisionObject* o) {
-    if (const Collider* c = PhysicsWorld::ResolveCollider(o, 0)) return &c->Material();
-    return nullptr;
+// The surface of an object as the combine callbacks read it: friction and bounciness in the
+// object's own fields, the combine modes in its second user index, so that a callback made for every
+// new contact point touches nothing but the two objects.
+void SetSurface(btCollisionObject& o, const PhysicMaterial& m) {
+    o.setFriction(m.dynamicFriction);
+    o.setRestitution(m.bounciness);
+    o.setUserIndex2(static_cast<int>(m.frictionCombine) | static_cast<int>(m.bounceCombine) << 8);
+}
+
+bool Ours(const btCollisionObject* o) {
+    const int tag = o->getUserIndex();
+    return tag == kColliderTag || tag == kBodyTag || tag == kBodyShapeTag;
+}
+
+PhysicMaterialCombine Mode(const btCollisionObject* o, int shift) {
+    return static_cast<PhysicMaterialCombine>((o->getUserIndex2() >> shift) & 0xff);
 }
 
 float Combine(float a, float b, PhysicMaterialCombine mode) {
@@ -52,17 +65,13 @@ float Combine(float a, float b, PhysicMaterialCombine mode) {
 }
 
 btScalar CombinedFriction(const btCollisionObject* o0, const btCollisionObject* o1) {
-    const PhysicMaterial* a = MaterialOf(o0);
-    const PhysicMaterial* b = MaterialOf(o1);
-    if (!a || !b) return std::clamp(o0->getFriction() * o1->getFriction(), -10.0f, 10.0f);
-    return Combine(a->dynamicFriction, b->dynamicFriction, std::max(a->frictionCombine, b->frictionCombine));
+    if (!Ours(o0) || !Ours(o1)) return std::clamp(o0->getFriction() * o1->getFriction(), -10.0f, 10.0f);
+    return Combine(o0->getFriction(), o1->getFriction(), std::max(Mode(o0, 0), Mode(o1, 0)));
 }
 
 btScalar CombinedRestitution(const btCollisionObject* o0, const btCollisionObject* o1) {
-    const PhysicMaterial* a = MaterialOf(o0);
-    const PhysicMaterial* b = MaterialOf(o1);
-    if (!a || !b) return o0->getRestitution() * o1->getRestitution();
-    return Combine(a->bounciness, b->bounciness, std::max(a->bounceCombine, b->bounceCombine));
+    if (!Ours(o0) || !Ours(o1)) return o0->getRestitution() * o1->getRestitution();
+    return Combine(o0->getRestitution(), o1->getRestitution(), std::max(Mode(o0, 8), Mode(o1, 8)));
 }
 
 // Keeps pairs the collision matrix or an ignore rule forbids out of the broad phase.
@@ -129,11 +138,6 @@ struct PathHits : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-bool IsListener(const Component* c) {
-    return !dynamic_cast<const Transform*>(c) && !dynamic_cast<const Collider*>(c) &&
-           !dynamic_cast<const Rigidbody*>(c) && !dynamic_cast<const Joint*>(c);
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), scratch_(std::make_unique<QueryScratch>()) {
@@ -185,27 +189,6 @@ void PhysicsWorld::SetSolverIterations(int n) {
 }
 
 // ---- Lookups ----------------------------------------------------------------------------------
-
-Collider* PhysicsWorld::ResolveCollider(const btCollisionObject* o, int childIndex) {
-    if (!o) return nullptr;
-    if (o->getUserIndex() == kColliderTag) return static_cast<Collider*>(o->getUserPointer());
-    if (o->getUserIndex() == kBodyTag)
-        return static_cast<Rigidbody*>(o->getUserPointer())->ColliderAt(childIndex);
-    return nullptr;
-}
-
-Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* o) {
-    if (o->getUserIndex() == kBodyTag) return static_cast<Rigidbody*>(o->getUserPointer());
-    if (o->getUserIndex() == kColliderTag) return static_cast<Collider*>(o->getUserPointer())->Runtime().body;
-    return nullptr;
-}
-
-Collider* PhysicsWorld::SingleCollider(const btCollisionObject* o) {
-    if (o->getUserIndex() == kColliderTag) return static_cast<Collider*>(o->getUserPointer());
-    if (o->getUserIndex() != kBodyTag) return nullptr;
-    const Rigidbody* b = static_cast<Rigidbody*>(o->getUserPointer());
-    return b->Runtime().compound ? nullptr : b->ColliderAt(-1);
-}
 
 // ---- Filtering --------------------------------------------------------------------------------
 
@@ -291,10 +274,11 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (rt.world) return;
     rt.world = this;
     rt.applied = c.Params();
+    rt.transform = &c.transform();
+    rt.surface = c.Material();
     rt.appliedScale = c.transform().LossyScale();
     rt.seenVersion = c.transform().Version();
     rt.appliedLayer = c.gameObject().layer;
-    rt.listenerKey = SIZE_MAX;
     colliders_.push_back({&c, &c.transform(), &c.gameObject()});
     rt.shape = c.MakeShape(rt.applied, rt.appliedScale);
     if (!rt.shape) return;
@@ -338,8 +322,7 @@ void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* body) {
         flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     o->setCollisionFlags(flags);
-    o->setFriction(c.Material().dynamicFriction);
-    o->setRestitution(c.Material().bounciness);
+    SetSurface(*o, rt.surface);
     if (flags == btCollisionObject::CF_STATIC_OBJECT) {
         o->setActivationState(ISLAND_SLEEPING);
     } else {
@@ -392,7 +375,7 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
     c.Runtime().seenVersion = c.transform().Version();
 }
 
-void PhysicsWorld::SyncColliders() {
+void PhysicsWorld::SyncColliders(bool surfaces) {
     std::vector<Collider*> reregister;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         // Runs before every query: the common case, nothing changed, must stay cheap, so the
@@ -400,7 +383,7 @@ void PhysicsWorld::SyncColliders() {
         const Registered& r = colliders_[i];
         const ColliderRuntime& rt = r.collider->Runtime();
         if (r.transform->Version() == rt.seenVersion && r.object->layer == rt.appliedLayer &&
-            r.collider->Params() == rt.applied)
+            r.collider->Params() == rt.applied && (!surfaces || r.collider->Material() == rt.surface))
             continue;
         SyncCollider(*r.collider, reregister);
     }
@@ -421,6 +404,13 @@ void PhysicsWorld::SyncPending(Collider& c) {
 
 void PhysicsWorld::SyncCollider(Collider& c, std::vector<Collider*>& reregister) {
     ColliderRuntime& rt = c.Runtime();
+    if (!(c.Material() == rt.surface)) {
+        rt.surface = c.Material();
+        if (rt.object)
+            SetSurface(*rt.object, rt.surface);
+        else if (rt.body && rt.body->Runtime().body && rt.body->Runtime().solids.front() == &c)
+            SetSurface(*rt.body->Runtime().body, rt.surface);
+    }
     const ShapeParams p = c.Params();
     const Transform& t = c.transform();
     const uint64_t version = t.Version();
@@ -489,9 +479,8 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Collider*>& reregister)
 
 void PhysicsWorld::PurgePairs(const Collider* c) {
     // A collider that goes away ends its contacts without an exit.
-    std::erase_if(pairs_, [c](const auto& kv) { return kv.first.a == c || kv.first.b == c; });
-    for (ContactEvent& e : events_)
-        if (e.a.Get() == c || e.b.Get() == c) e.a = nullptr;
+    pairs_.EraseIf([c](const PairTable::Entry& e) { return e.a == c || e.b == c; });
+    contacts_.Forget(c);
 }
 
 // ---- Bodies -----------------------------------------------------------------------------------
@@ -500,6 +489,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     RigidbodyRuntime& rt = b.Runtime();
     if (rt.world) return;
     rt.world = this;
+    rt.transform = &b.transform();
     bodies_.push_back(&b);
     rt.empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rt.empty.get());
@@ -589,14 +579,16 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
         shape = rt.compound.get();
     }
     body->setCollisionShape(shape);
+    // Contacts and queries resolve a single-shape body straight to its collider.
+    body->setUserPointer(single ? static_cast<void*>(rt.solids[0]) : static_cast<void*>(&b));
+    body->setUserIndex(single ? kBodyShapeTag : kBodyTag);
     const btTransform world = BodyTransform(b, pose);
     body->setWorldTransform(world);
     body->setInterpolationWorldTransform(world);
     rt.mass = -1.0f;  // settings are applied afresh for the new shape
     ApplySettings(b);
     if (!rt.solids.empty()) {
-        body->setFriction(rt.solids[0]->Material().dynamicFriction);
-        body->setRestitution(rt.solids[0]->Material().bounciness);
+        SetSurface(*body, rt.solids[0]->Runtime().surface);
     }
     rt.detect = b.detectCollisions;
     dynamics_->addRigidBody(body, PhysicsGroup::Body, b.detectCollisions ? kAllGroups : 0);
@@ -729,15 +721,25 @@ void PhysicsWorld::FrameBegin() {
 }
 
 void PhysicsWorld::PushBodies(float dt) {
+    // One pass over the bodies; every pass costs a cache miss or more per body in a large world.
+    kinematic_.clear();
+    swept_.clear();
     for (Rigidbody* b : bodies_) {
         RigidbodyRuntime& rt = b->Runtime();
         if (rt.shapeDirty) RebuildBody(*b);
         if (b->detectCollisions != rt.detect) RebuildBody(*b);
         if (!SettingsApplied(*b)) ApplySettings(*b);
-        if (b->isKinematic)
+        // A kinematic body's step moves it from where it was; a dynamic body's starts where code
+        // put it.
+        const bool sweeps = b->collisionDetectionMode != CollisionDetectionMode::Discrete && rt.detect;
+        if (b->isKinematic) {
+            if (sweeps) RecordSweeps(*b);
             PushKinematic(*b, dt);
-        else
+            kinematic_.push_back(b);
+        } else {
             PushDynamic(*b, dt);
+            if (sweeps) RecordSweeps(*b);
+        }
     }
 }
 
@@ -785,7 +787,7 @@ void PhysicsWorld::PushKinematic(Rigidbody& b, float dt) {
 void PhysicsWorld::PushDynamic(Rigidbody& b, float dt) {
     RigidbodyRuntime& rt = b.Runtime();
     btRigidBody* body = rt.body.get();
-    const Transform& t = b.transform();
+    const Transform& t = *rt.transform;
     if (t.Version() != rt.seenVersion || rt.hasMovePosition || rt.hasMoveRotation) {
         Pose p{t.Position(), t.Rotation()};
         if (rt.hasMovePosition) p.position = rt.movePosition;
@@ -813,8 +815,7 @@ void PhysicsWorld::PushDynamic(Rigidbody& b, float dt) {
 void PhysicsWorld::PreTick(btDynamicsWorld* world, btScalar) {
     // Bullet derives kinematic velocities from its own transforms; ours come from the motion.
     auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
-    for (Rigidbody* b : self->bodies_) {
-        if (!b->isKinematic) continue;
+    for (Rigidbody* b : self->kinematic_) {
         b->Runtime().body->setLinearVelocity(ToBt(b->Runtime().kinematicVelocity));
         b->Runtime().body->setAngularVelocity(ToBt(b->Runtime().kinematicAngularVelocity));
     }
@@ -829,11 +830,11 @@ void PhysicsWorld::PullBodies() {
         rt.hasMovePosition = rt.hasMoveRotation = false;
         if (b->isKinematic ? !moved : !body->isActive()) continue;
         const Pose p = BodyPose(*b);
-        Transform& t = b->transform();
+        Transform& t = *rt.transform;
         t.SetPositionAndRotation(p.position, p.rotation);
         rt.seenVersion = t.Version();
-        for (Collider* c : rt.solids) c->Runtime().seenVersion = c->transform().Version();
-        for (Collider* c : rt.triggers) c->Runtime().seenVersion = c->transform().Version();
+        for (Collider* c : rt.solids) c->Runtime().seenVersion = c->Runtime().transform->Version();
+        for (Collider* c : rt.triggers) c->Runtime().seenVersion = c->Runtime().transform->Version();
         if (!b->isKinematic) PlaceTriggers(*b);
     }
 }
@@ -843,34 +844,30 @@ void PhysicsWorld::PullBodies() {
 void PhysicsWorld::PhysicsStep(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     stepLength_ = dt;
-    for (Joint* j : std::vector<Joint*>(joints_)) j->PreStep(*this, dt);
-    SyncColliders();
-    // A kinematic body's step moves it from where it was; a dynamic body's starts where code put it.
-    swept_.clear();
-    RecordSweeps(true);
+    for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->PreStep(*this, dt);
+    SyncColliders(true);
     PushBodies(dt);
-    RecordSweeps(false);
     for (WheelCollider* w : wheels_) w->PreStep(*this, dt);
     for (Joint* j : joints_) j->ApplyForces(*this, dt);
     dynamics_->stepSimulation(dt, 0, dt);
     PullBodies();
-    for (Joint* j : std::vector<Joint*>(joints_)) j->PostStep(*this, dt);
+    // A joint's break runs game code, which may destroy any joint: the walk holds them by Ref.
+    jointWalk_.assign(joints_.begin(), joints_.end());
+    for (const Ref<Joint>& j : jointWalk_)
+        if (j) j->PostStep(*this, dt);
+    jointWalk_.clear();
     CollectContacts();
-    DeliverEvents();
+    contacts_.Deliver(*this);
 }
 
 // ---- Contacts ---------------------------------------------------------------------------------
 
-void PhysicsWorld::RecordSweeps(bool kinematic) {
-    for (Rigidbody* b : bodies_) {
-        const RigidbodyRuntime& rt = b->Runtime();
-        if (b->isKinematic != kinematic || !rt.body || rt.shapeDirty) continue;
-        if (b->collisionDetectionMode == CollisionDetectionMode::Discrete || !rt.detect) continue;
-        for (const auto* list : {&rt.solids, &rt.triggers})
-            for (Collider* c : *list)
-                if (c->Runtime().shape && c->Runtime().shape->isConvex())
-                    swept_.push_back({c, c->Runtime().shape.get(), ShapePose(*c)});
-    }
+void PhysicsWorld::RecordSweeps(const Rigidbody& b) {
+    const RigidbodyRuntime& rt = b.Runtime();
+    for (const auto* list : {&rt.solids, &rt.triggers})
+        for (Collider* c : *list)
+            if (c->Runtime().shape && c->Runtime().shape->isConvex())
+                swept_.push_back({c, c->Runtime().shape.get(), ShapePose(*c)});
 }
 
 void PhysicsWorld::SweepTriggers() {
@@ -893,20 +890,21 @@ void PhysicsWorld::SweepTriggers() {
     swept_.clear();
 }
 
-bool PhysicsWorld::HasListeners(Collider& c) {
+bool PhysicsWorld::Heard(Collider& c) {
+    // Listeners come and go only while game code runs, never within a contact pass: one look per
+    // collider and pass.
     ColliderRuntime& rt = c.Runtime();
+    if (rt.heardStep == step_) return rt.heard;
+    rt.heardStep = step_;
+    rt.heard = Listened(c);
+    return rt.heard;
+}
+
+bool PhysicsWorld::Listened(const Collider& c) {
     const GameObject& own = c.gameObject();
-    const GameObject* other = rt.body && &rt.body->gameObject() != &own ? &rt.body->gameObject() : nullptr;
-    const size_t key = own.AllComponents().size() * 4096 + (other ? other->AllComponents().size() : 0);
-    if (key == rt.listenerKey) return rt.hasListeners;
-    rt.listenerKey = key;
-    rt.hasListeners = false;
-    for (const GameObject* g : {&own, other}) {
-        if (!g) continue;
-        for (const auto& comp : g->AllComponents())
-            if (IsListener(comp.get())) rt.hasListeners = true;
-    }
-    return rt.hasListeners;
+    if (own.ContactListenerCount() > 0) return true;
+    const Rigidbody* body = c.Runtime().body;
+    return body && &body->gameObject() != &own && body->gameObject().ContactListenerCount() > 0;
 }
 
 Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
@@ -926,48 +924,37 @@ bool PhysicsWorld::Asleep(const Collider& c) const {
     return !c.IsCharacter() && !c.Runtime().applied.isTrigger;
 }
 
-void PhysicsWorld::AddPoint(ContactEvent& e, const btManifoldPoint& p, bool swapped, Collider* a,
-                            Collider* b) {
+void PhysicsWorld::AddPoint(int record, const btManifoldPoint& p, bool swapped, Collider* a, Collider* b) {
     // Bullet's normal points from body 1 to body 0; ours from the other collider to this one.
-    const Vector3 normal = FromBt(p.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
     ContactPoint cp;
     cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-    cp.normal = normal;
+    cp.normal = FromBt(p.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
     cp.separation = p.getDistance();
     cp.thisCollider = a;
     cp.otherCollider = b;
-    e.contacts.push_back(cp);
-    e.impulse += normal * p.getAppliedImpulse();
+    contacts_.AddPoint(static_cast<uint32_t>(record), cp, p.getAppliedImpulse());
 }
 
-PhysicsWorld::ContactEvent* PhysicsWorld::TouchPair(Collider* c0, Collider* c1, bool trigger) {
+int PhysicsWorld::TouchPair(Collider* c0, Collider* c1, bool trigger) {
     const bool swapped = std::less<Collider*>()(c1, c0);
     Collider* a = swapped ? c1 : c0;
     Collider* b = swapped ? c0 : c1;
-    auto [it, inserted] = pairs_.try_emplace(PairKey{a, b});
-    PairState& s = it->second;
+    bool inserted = false;
+    PairState& s = pairs_.FindOrAdd(a, b, inserted);
     if (s.step != step_) {
         s.step = step_;
         s.trigger = trigger;
         s.event = -1;
-        if (HasListeners(*a) || HasListeners(*b)) {
-            s.event = static_cast<int>(events_.size());
-            events_.push_back({inserted ? EventKind::Enter : EventKind::Stay,
-                               trigger,
-                               a,
-                               b,
-                               {},
-                               {},
-                               VelocityOf(*a),
-                               VelocityOf(*b)});
-        }
+        if (Heard(*a) || Heard(*b))
+            s.event = static_cast<int>(contacts_.Add(inserted ? ContactKind::Enter : ContactKind::Stay,
+                                                     trigger, a, b, VelocityOf(*a), VelocityOf(*b)));
     }
-    return s.event >= 0 ? &events_[static_cast<size_t>(s.event)] : nullptr;
+    return s.event;
 }
 
 void PhysicsWorld::CollectContacts() {
     ++step_;
-    events_.clear();
+    contacts_.Clear();
     // Every manifold would be skipped and every pair kept as it was.
     if (Quiescent()) return;
     const int count = dispatcher_->getNumManifolds();
@@ -988,12 +975,15 @@ void PhysicsWorld::CollectContacts() {
             for (int j = 0; j < points && first < 0; ++j)
                 if (m->getContactPoint(j).getDistance() <= reach) first = j;
             if (first < 0 || s0 == s1) continue;
-            ContactEvent* e = TouchPair(s0, s1, trigger);
-            if (!e || trigger) continue;
-            const bool swapped = e->a.Get() != s0;
+            const int record = TouchPair(s0, s1, trigger);
+            if (record < 0 || trigger) continue;
+            // Points as seen from the pair's first collider, the lower address.
+            const bool swapped = std::less<Collider*>()(s1, s0);
+            Collider* a = swapped ? s1 : s0;
+            Collider* b = swapped ? s0 : s1;
             for (int j = first; j < points; ++j) {
                 const btManifoldPoint& p = m->getContactPoint(j);
-                if (p.getDistance() <= reach) AddPoint(*e, p, swapped, e->a.Get(), e->b.Get());
+                if (p.getDistance() <= reach) AddPoint(record, p, swapped, a, b);
             }
             continue;
         }
@@ -1003,89 +993,22 @@ void PhysicsWorld::CollectContacts() {
             Collider* c0 = ResolveCollider(o0, p.m_index0);
             Collider* c1 = ResolveCollider(o1, p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            ContactEvent* e = TouchPair(c0, c1, trigger);
-            if (e && !trigger) AddPoint(*e, p, e->a.Get() != c0, e->a.Get(), e->b.Get());
+            const int record = TouchPair(c0, c1, trigger);
+            if (record < 0 || trigger) continue;
+            const bool swapped = std::less<Collider*>()(c1, c0);
+            AddPoint(record, p, swapped, swapped ? c1 : c0, swapped ? c0 : c1);
         }
     }
     SweepTriggers();
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        PairState& s = it->second;
-        if (s.step == step_) {
-            ++it;
-            continue;
-        }
-        Collider* a = it->first.a;
-        Collider* b = it->first.b;
-        if (Asleep(*a) && Asleep(*b)) {
-            ++it;
-            continue;
-        }
-        if (HasListeners(*a) || HasListeners(*b))
-            events_.push_back({EventKind::Exit, s.trigger, a, b, {}, {}, VelocityOf(*a), VelocityOf(*b)});
-        it = pairs_.erase(it);
-    }
-}
-
-void PhysicsWorld::DeliverEvents() {
-    std::vector<ContactEvent> events;
-    events.swap(events_);
-    for (const ContactEvent& e : events) {
-        Collider* a = e.a.Get();
-        Collider* b = e.b.Get();
-        if (!a || !b) continue;
-        // A callback may have switched either collider off: its contacts ended silently.
-        if (a->Runtime().world != this || b->Runtime().world != this) continue;
-        Deliver(e, true);
-        if (e.a && e.b) Deliver(e, false);
-    }
-}
-
-void PhysicsWorld::Deliver(const ContactEvent& e, bool sideA) {
-    Collider* self = sideA ? e.a.Get() : e.b.Get();
-    Collider* other = sideA ? e.b.Get() : e.a.Get();
-    Collision collision;
-    if (!e.trigger) {
-        Rigidbody* otherBody = other->Runtime().body;
-        collision.collider = other;
-        collision.rigidbody = otherBody;
-        collision.gameObject = otherBody ? &otherBody->gameObject() : &other->gameObject();
-        collision.transform = &collision.gameObject->transform();
-        collision.relativeVelocity = sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-        collision.impulse = sideA ? e.impulse : -e.impulse;
-        collision.contacts = e.contacts;
-        if (!sideA)
-            for (ContactPoint& cp : collision.contacts) {
-                cp.normal = -cp.normal;
-                std::swap(cp.thisCollider, cp.otherCollider);
-            }
-    }
-    GameObject* own = &self->gameObject();
-    Rigidbody* body = self->Runtime().body;
-    GameObject* carrier = body && &body->gameObject() != own ? &body->gameObject() : nullptr;
-    const Ref<Collider> otherRef(other);
-    for (GameObject* g : {own, carrier}) {
-        if (!g || !g->ActiveInHierarchy()) continue;
-        std::vector<Ref<Component>> targets;
-        for (const auto& c : g->AllComponents())
-            if (IsListener(c.get())) targets.emplace_back(c.get());
-        for (const Ref<Component>& r : targets) {
-            Component* c = r.Get();
-            if (!c || !otherRef || !c->gameObject().ActiveInHierarchy()) continue;
-            try {
-                if (e.trigger) {
-                    if (e.kind == EventKind::Enter) c->OnTriggerEnter(*other);
-                    if (e.kind == EventKind::Stay) c->OnTriggerStay(*other);
-                    if (e.kind == EventKind::Exit) c->OnTriggerExit(*other);
-                } else {
-                    if (e.kind == EventKind::Enter) c->OnCollisionEnter(collision);
-                    if (e.kind == EventKind::Stay) c->OnCollisionStay(collision);
-                    if (e.kind == EventKind::Exit) c->OnCollisionExit(collision);
-                }
-            } catch (const std::exception& ex) {
-                Debug::LogError(std::string("Exception: ") + ex.what(), c);
-            }
-        }
-    }
+    pairs_.EraseIf([this](const PairTable::Entry& e) {
+        if (e.state.step == step_) return false;
+        Collider* a = e.a;
+        Collider* b = e.b;
+        if (Asleep(*a) && Asleep(*b)) return false;
+        if (Heard(*a) || Heard(*b))
+            contacts_.Add(ContactKind::Exit, e.state.trigger, a, b, VelocityOf(*a), VelocityOf(*b));
+        return true;
+    });
 }
 
 // ---- Joints and wheels ------------------------------------------------------------------------

@@ -5,14 +5,17 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ContactDispatch.h"
+#include "engine/physics/detail/PairTable.h"
 
 namespace engine {
 
@@ -32,7 +35,8 @@ constexpr int Character = 8;
 
 // Tags in btCollisionObject::getUserIndex(): what the user pointer points to.
 constexpr int kColliderTag = 0x7a11;
-constexpr int kBodyTag = 0x7a12;
+constexpr int kBodyTag = 0x7a12;       // a body of several shapes, or none: the Rigidbody
+constexpr int kBodyShapeTag = 0x7a14;  // a body whose shape is one collider's own: that Collider
 
 // How far a shape may sink into a collider and still only touch it: sweeps stop at what they touch
 // and pass out of what they start inside.
@@ -99,16 +103,34 @@ public:
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
-    static Collider* ResolveCollider(const btCollisionObject* object, int childIndex);
-    static Rigidbody* BodyOf(const btCollisionObject* object);
+    // The contact pass and the queries resolve every object they meet, so these stay inline.
+    static Collider* ResolveCollider(const btCollisionObject* object, int childIndex) {
+        if (!object) return nullptr;
+        const int tag = object->getUserIndex();
+        if (tag == kColliderTag || tag == kBodyShapeTag)
+            return static_cast<Collider*>(object->getUserPointer());
+        if (tag != kBodyTag) return nullptr;
+        return static_cast<const Rigidbody*>(object->getUserPointer())->ColliderAt(childIndex);
+    }
+    static Rigidbody* BodyOf(const btCollisionObject* object) {
+        const int tag = object->getUserIndex();
+        if (tag == kBodyTag) return static_cast<Rigidbody*>(object->getUserPointer());
+        if (tag == kColliderTag || tag == kBodyShapeTag)
+            return static_cast<const Collider*>(object->getUserPointer())->Runtime().body;
+        return nullptr;
+    }
     // The collider of an object that has exactly one (standalone colliders, single-shape bodies).
-    static Collider* SingleCollider(const btCollisionObject* object);
+    static Collider* SingleCollider(const btCollisionObject* object) {
+        const int tag = object->getUserIndex();
+        return tag == kColliderTag || tag == kBodyShapeTag ? static_cast<Collider*>(object->getUserPointer())
+                                                           : nullptr;
+    }
 
     // Puts the character capsule's object where its transform says.
     void SyncStandalone(Collider& c);
     // Brings every collider edit and static move since the last sync to Bullet. Public queries call
     // it first; the ones below read Bullet as it is.
-    void SyncPending() { SyncColliders(); }
+    void SyncPending() { SyncColliders(false); }
     void SyncPending(Collider& c);  // that collider only
 
     // Where a collider's shape sits in the world, as Bullet has it.
@@ -153,31 +175,6 @@ public:
     bool Accepts(const Collider& c, const QueryFilter& filter) const;
 
 private:
-    struct PairKey {
-        Collider* a;
-        Collider* b;
-        bool operator==(const PairKey&) const = default;
-    };
-    struct PairHash {
-        size_t operator()(const PairKey& k) const {
-            return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
-        }
-    };
-    struct PairState {
-        uint64_t step = 0;
-        bool trigger = false;
-        int event = -1;
-    };
-    enum class EventKind { Enter, Stay, Exit };
-    struct ContactEvent {
-        EventKind kind;
-        bool trigger;
-        Ref<Collider> a, b;
-        std::vector<ContactPoint> contacts;  // as seen from a
-        Vector3 impulse{0.0f};
-        Vector3 velocityA{0.0f}, velocityB{0.0f};
-    };
-
     bool Ray(const Vector3& origin, const Vector3& direction, float distance, const QueryFilter& filter,
              bool nearestOnly, std::vector<RaycastHit>& out) const;
     bool Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
@@ -188,7 +185,8 @@ private:
     // Contacts of the shape at pose into the scratch list: with the world, or with one object only.
     void ContactTest(const btCollisionShape& shape, const btTransform& pose, float within,
                      const QueryFilter* filter, const btCollisionObject* only) const;
-    void SyncColliders();
+    // Materials matter to the simulation only: queries leave them for the step.
+    void SyncColliders(bool surfaces);
     void SyncCollider(Collider& c, std::vector<Collider*>& reregister);
     void PushBodies(float dt);
     void PushKinematic(Rigidbody& b, float dt);
@@ -203,16 +201,16 @@ private:
     Rigidbody* OwningBody(const Collider& c) const;
     // Shapes of bodies with continuous detection where the step found them, so the triggers their
     // path crossed count as touched even when no step ends inside.
-    void RecordSweeps(bool kinematic);
+    void RecordSweeps(const Rigidbody& b);
     void SweepTriggers();
     void CollectContacts();
-    // Marks the pair as touching in this step; its event when anyone listens.
-    ContactEvent* TouchPair(Collider* c0, Collider* c1, bool trigger);
-    void AddPoint(ContactEvent& e, const btManifoldPoint& p, bool swapped, Collider* a, Collider* b);
-    void DeliverEvents();
-    void Deliver(const ContactEvent& e, bool sideA);
+    // Marks the pair as touching in this step; its record's index when anyone listens, else -1.
+    int TouchPair(Collider* c0, Collider* c1, bool trigger);
+    void AddPoint(int record, const btManifoldPoint& p, bool swapped, Collider* a, Collider* b);
     void PurgePairs(const Collider* c);
-    bool HasListeners(Collider& c);
+    // Some component on the collider's object or its body's listens to contacts.
+    bool Heard(Collider& c);
+    static bool Listened(const Collider& c);
     Vector3 VelocityOf(const Collider& c) const;
     bool Asleep(const Collider& c) const;
     // Nothing can touch, part or stay: every body sleeps and no trigger or character capsule has an
@@ -240,12 +238,14 @@ private:
     std::vector<Registered> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
+    std::vector<Ref<Joint>> jointWalk_;
+    std::vector<Rigidbody*> kinematic_;  // this step's, for the solver's tick
     std::vector<WheelCollider*> wheels_;
     int awakeObjects_ = 0;  // standalone objects Bullet never deactivates: triggers, capsules
     std::array<uint32_t, 32> layerCollides_;
     std::set<std::pair<uint64_t, uint64_t>> ignoredPairs_;  // instance ids, lower first
-    std::unordered_map<PairKey, PairState, PairHash> pairs_;
-    std::vector<ContactEvent> events_;
+    PairTable pairs_;
+    ContactDispatch contacts_;
     struct SweptShape {
         Ref<Collider> collider;
         const btCollisionShape* shape;

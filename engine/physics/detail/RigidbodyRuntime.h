@@ -14,6 +14,7 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+class Transform;
 
 // The physics layer's bookkeeping of a rigidbody; the rigidbody holds it as Fresh.
 struct RigidbodyRuntime {
@@ -22,6 +23,7 @@ struct RigidbodyRuntime {
     ~RigidbodyRuntime();
 
     PhysicsWorld* world = nullptr;
+    Transform* transform = nullptr;  // the body's own, while simulated
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> empty;

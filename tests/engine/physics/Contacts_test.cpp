@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/engine/physics/PhysicsTest.h"
 
 namespace tarn::test {
@@ -78,6 +80,68 @@ TEST_F(ContactsTest, DisabledComponentsStillHearButInactiveObjectsDoNot) {
     probe->transform().SetPosition(Vector3(0));
     Steps(2);
     EXPECT_EQ(log->Count("TriggerEnter:Probe"), 1);
+}
+
+// A component that hears nothing of contacts.
+class Quiet : public Behaviour {};
+
+TEST_F(ContactsTest, AListenerThatTakesAnotherComponentsPlaceHearsTheOngoingContact) {
+    // The object's component count stays the same: one that does not listen goes, one that does
+    // comes, while its collider overlaps the probe.
+    struct Case {
+        const char* goes;
+        std::function<Component*(GameObject&)> add;
+    };
+    const Case goers[] = {
+        {"a spare collider",
+         [](GameObject& g) {
+             auto* spare = g.AddComponent<SphereCollider>();
+             spare->center = Vector3(0, 10, 0);
+             return spare;
+         }},
+        {"a behaviour without contact callbacks", [](GameObject& g) { return g.AddComponent<Quiet>(); }},
+    };
+    for (const Case& c : goers)
+        for (const bool trigger : {true, false}) {
+            SCOPED_TRACE(std::string(c.goes) + (trigger ? ", trigger" : ", collision"));
+            GameObject* wall = Box("Wall", Vector3(0), Vector3(1), false);
+            wall->GetComponent<BoxCollider>()->isTrigger = trigger;
+            Component* goer = c.add(*wall);
+            GameObject* probe = Probe(false);
+            probe->transform().SetPosition(Vector3(0.6f, 0, 0));
+            Steps(3);
+            DestroyImmediate(goer);
+            auto* log = wall->AddComponent<ContactLog>();
+            Steps(3);
+            const std::string kind = trigger ? "Trigger" : "Collision";
+            EXPECT_EQ(log->Sequence(), kind + "Stay:Probe");
+            EXPECT_EQ(log->Count(kind + "Stay:Probe"), 3);
+            DestroyImmediate(wall);
+            DestroyImmediate(probe);
+        }
+}
+
+// Throws from every contact callback.
+class Throws : public Behaviour {
+public:
+    int calls = 0;
+    void OnTriggerStay(Collider&) override {
+        ++calls;
+        throw 42;
+    }
+};
+
+TEST_F(ContactsTest, AThrowingListenerNeitherStopsTheOthersNorTheStep) {
+    GameObject* wall = Box("Wall", Vector3(0), Vector3(1), false);
+    wall->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* thrower = wall->AddComponent<Throws>();
+    auto* heard = wall->AddComponent<ContactLog>();
+    GameObject* probe = Probe(false);
+    probe->transform().SetPosition(Vector3(0.2f, 0, 0));
+    Steps(3);
+    EXPECT_EQ(thrower->calls, 2);
+    EXPECT_EQ(heard->Sequence(), "TriggerEnter:Probe,TriggerStay:Probe");
+    EXPECT_EQ(log.Matching("Exception in").size(), 2u);
 }
 
 TEST_F(ContactsTest, CallbacksReachTheBodysObjectForChildColliders) {

@@ -146,6 +146,29 @@ TEST_F(JointsTest, JointBreaksAboveItsBreakForce) {
     }
 }
 
+// Destroys another object, joints and all, the moment its own joint breaks.
+class BreakDestroys : public Behaviour {
+public:
+    GameObject* victim = nullptr;
+    void OnJointBreak(float) override {
+        if (victim) DestroyImmediate(victim);
+        victim = nullptr;
+    }
+};
+
+TEST_F(JointsTest, ABreakCallbackMayDestroyJointsStillToBeChecked) {
+    // Both joints break in the same step; the first one's callback takes the second away before
+    // its turn comes.
+    GameObject* first = Box("First", Vector3(0, 5, 0), Vector3(0.2f), true);
+    first->AddComponent<FixedJoint>()->breakForce = 5;
+    GameObject* second = Box("Second", Vector3(3, 5, 0), Vector3(0.2f), true);
+    second->AddComponent<FixedJoint>()->breakForce = 5;
+    first->AddComponent<BreakDestroys>()->victim = second;
+    Step(45);
+    EXPECT_EQ(GameObject::Find("Second"), nullptr);
+    EXPECT_EQ(first->GetComponent<FixedJoint>(), nullptr);
+}
+
 TEST_F(JointsTest, SpringJointPullsBackBeyondItsMaxDistance) {
     Physics::SetGravity(Vector3(0));
     GameObject* ball = Box("Ball", Vector3(0), Vector3(0.2f), true);

@@ -351,5 +351,55 @@ TEST_F(RigidbodyTest, BodiesRestOnMeshSurfacesNotOnAMarginAboveThem) {
     }
 }
 
+TEST_F(RigidbodyTest, MaterialsDecideBounceAndSlideAsTheyAreAtTheStep) {
+    // A ball dropped from 2 m and a box pushed along the floor at 3 m/s. Each material is shared and
+    // written only after the bodies exist, as a game edits one at run time.
+    using Mode = PhysicMaterialCombine;
+    struct Case {
+        const char* what;
+        float ball, floor;  // bounciness and friction of each
+        Mode combine;
+        bool bounces, slides;
+    } cases[] = {
+        {"none", 0, 0, Mode::Average, false, true},         {"both full", 1, 1, Mode::Average, true, false},
+        {"the larger", 1, 0, Mode::Maximum, true, false},   {"the smaller", 1, 0, Mode::Minimum, false, true},
+        {"the product", 1, 0, Mode::Multiply, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mine = std::make_shared<PhysicMaterial>();
+        auto ground = std::make_shared<PhysicMaterial>();
+        GameObject* floor = Floor();
+        floor->GetComponent<BoxCollider>()->material = ground;
+        GameObject* ball = Make("Ball");
+        ball->transform().SetPosition(Vector3(0, 2, 0));
+        auto* sphere = ball->AddComponent<SphereCollider>();
+        sphere->radius = 0.25f;
+        sphere->material = mine;
+        ball->AddComponent<Rigidbody>();
+        GameObject* crate = Box("Crate", Vector3(5, 0.25f, 0), Vector3(0.5f), true);
+        crate->GetComponent<BoxCollider>()->material = mine;
+        Steps(2);
+        for (PhysicMaterial* m : {mine.get(), ground.get()}) {
+            const float value = m == mine.get() ? c.ball : c.floor;
+            m->bounciness = value;
+            m->dynamicFriction = m->staticFriction = value;
+            m->bounceCombine = m->frictionCombine = c.combine;
+        }
+        crate->GetComponent<Rigidbody>()->SetVelocity(Vector3(3, 0, 0));
+        float highest = 0.0f;
+        bool landed = false;
+        for (int i = 0; i < 100; ++i) {
+            Steps(1);
+            const float y = ball->transform().Position().y;
+            landed = landed || y < 0.3f;
+            if (landed) highest = std::max(highest, y);
+        }
+        EXPECT_EQ(highest > 1.0f, c.bounces) << highest;
+        EXPECT_EQ(crate->transform().Position().x > 6.5f, c.slides) << crate->transform().Position().x;
+        for (GameObject* g : {floor, ball, crate}) DestroyImmediate(g);
+    }
+}
+
 }  // namespace
 }  // namespace tarn::test
