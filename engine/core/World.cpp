@@ -491,7 +491,7 @@ void World::ComponentAdded(Component& c) {
     if (IsDeferred(*c.gameObject_)) return;
     const WalkScope walk(*this);
     AwakeComponent(c);
-    if (alive && c.IsActiveAndEnabled() && !c.IsMarkedForDestroy()) EnableComponent(c);
+    if (c.IsActiveAndEnabled() && !c.IsMarkedForDestroy()) EnableComponent(c);
 }
 
 void World::AwakeComponent(Component& c) {
