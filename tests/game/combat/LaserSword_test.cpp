@@ -5,19 +5,6 @@
 
 namespace tarn::test {
 
-// Hands the holding hand's input to the sword every frame while it is held, as the grab relay does.
-class HeldInputRelay : public Behaviour {
-public:
-    Ref<Tarn::Grabbable> held;
-    Ref<Tarn::LaserSword> sword;
-
-    void Update() override {
-        if (!held || !held->BeingHeld || !sword || !sword->holdingGrabber) return;
-        Tarn::RelayHandInput({sword}, sword->holdingGrabber->HandSide, *Tarn::InputBridge::Instance());
-    }
-};
-TARN_REGISTER_COMPONENT_ORDER(HeldInputRelay, -1);
-
 namespace {
 
 using Tarn::LaserSword;
@@ -35,9 +22,6 @@ protected:
         hilt->AddComponent<BoxCollider>()->size = Vector3(0.04f, 0.2f, 0.04f);
         hilt->AddComponent<Tarn::Grabbable>();
         auto* sword = hilt->AddComponent<LaserSword>();
-        auto* relay = hilt->AddComponent<HeldInputRelay>();
-        relay->held = hilt->GetComponent<Tarn::Grabbable>();
-        relay->sword = sword;
         sword->LaserCollision = 1 << 0;
         sword->CollisionAudio = hilt->AddComponent<AudioSource>();
         if (withBlade) {
