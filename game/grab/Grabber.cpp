@@ -101,23 +101,33 @@ GrabButtonKind Grabber::GetGrabButton(Grabbable* grab) {
     return GrabButtonKind::Grip;
 }
 
-float Grabber::GetGrabInputValue(GrabButtonKind btn) {
-    const InputBridge* in = s_->input.Get();
-    if (!in || HandSide == ControllerHand::None) return 0.0f;
-    const bool left = HandSide == ControllerHand::Left;
-    const float grip = left ? in->LeftGrip : in->RightGrip;
-    const float trigger = left ? in->LeftTrigger : in->RightTrigger;
+namespace {
+
+// The hand's value for a grab button; an unresolved Inherit reads as not pressed.
+template <class T>
+T ByButton(GrabButtonKind btn, T grip, T trigger, T either) {
     switch (btn) {
         case GrabButtonKind::Grip:
             return grip;
         case GrabButtonKind::Trigger:
             return trigger;
         case GrabButtonKind::GripOrTrigger:
-            return std::max(grip, trigger);
+            return either;
         case GrabButtonKind::Inherit:
             break;
     }
-    return 0.0f;
+    return T{};
+}
+
+}  // namespace
+
+float Grabber::GetGrabInputValue(GrabButtonKind btn) {
+    const InputBridge* in = s_->input.Get();
+    if (!in || HandSide == ControllerHand::None) return 0.0f;
+    const bool left = HandSide == ControllerHand::Left;
+    const float grip = left ? in->LeftGrip : in->RightGrip;
+    const float trigger = left ? in->LeftTrigger : in->RightTrigger;
+    return ByButton(btn, grip, trigger, std::max(grip, trigger));
 }
 
 bool Grabber::GetGrabInputDown(GrabButtonKind btn) {
@@ -126,17 +136,7 @@ bool Grabber::GetGrabInputDown(GrabButtonKind btn) {
     const bool left = HandSide == ControllerHand::Left;
     const bool grip = left ? in->LeftGripDown : in->RightGripDown;
     const bool trigger = left ? in->LeftTriggerDown : in->RightTriggerDown;
-    switch (btn) {
-        case GrabButtonKind::Grip:
-            return grip;
-        case GrabButtonKind::Trigger:
-            return trigger;
-        case GrabButtonKind::GripOrTrigger:
-            return grip || trigger;
-        case GrabButtonKind::Inherit:
-            break;
-    }
-    return false;
+    return ByButton(btn, grip, trigger, grip || trigger);
 }
 
 void Grabber::UpdateFreshGrip() {
