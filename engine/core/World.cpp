@@ -230,7 +230,17 @@ void World::RunPhysicsSteps() {
 
 void World::RunSlot(std::vector<SlotEntry>& list, void (Component::*call)()) {
     const size_t n = list.size();
+    // Components and their objects lie apart on the heap; in a large scene each call would wait on
+    // memory. Fetch the component a few entries ahead and its object a few more ahead.
+    constexpr size_t kObjectAhead = 16, kComponentAhead = 32;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kComponentAhead < n) {
+            if (Component* ahead = list[i + kComponentAhead].component) __builtin_prefetch(ahead);
+        }
+        if (i + kObjectAhead < n) {
+            if (Component* ahead = list[i + kObjectAhead].component)
+                __builtin_prefetch(&ahead->gameObject_->activeInHierarchy_);
+        }
         Component* c = list[i].component;
         if (!c || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
         // A call may destroy its own component: the entry, cleared then, tells whom to blame.
@@ -270,10 +280,16 @@ void World::Resume(const std::shared_ptr<RoutineState>& state) {
     }
     state->suspendedFrame = clock_.frameCount;
     state->suspendedPhase = static_cast<int>(phase_);
+    const Routine::promise_type& p = state->Promise();
+    state->wait = p.wait;
+    state->resumeAt = p.resumeAt;
+    if (p.wait == WaitKind::FixedStep) fixedStepWaiters_ = true;
+    if (p.wait == WaitKind::EndOfFrame) endOfFrameWaiters_ = true;
 }
 
 void World::Finish(const std::shared_ptr<RoutineState>& state) {
     state->finished = true;
+    routinesFinished_ = true;
     if (state->handle) {
         state->handle.destroy();
         state->handle = {};
@@ -296,6 +312,7 @@ void World::StopRoutine(RoutineState* state) {
     if (auto nested = state->nested.lock()) StopRoutine(nested.get());
     if (state->running) return;  // it is finished when it next suspends
     state->finished = true;
+    routinesFinished_ = true;
     if (state->handle) {
         state->handle.destroy();
         state->handle = {};
@@ -325,10 +342,16 @@ void World::ResumeRoutines(bool fixedStep, bool endOfFrame) {
     if (routines_.empty()) return;
     const uint64_t phase = ++phase_;
     const int frame = clock_.frameCount;
+    // A pass for one wait kind runs only while some routine waits for it; the look below keeps the
+    // flag up for those that go on waiting.
+    if (fixedStep && !std::exchange(fixedStepWaiters_, false)) return;
+    if (endOfFrame && !std::exchange(endOfFrameWaiters_, false)) return;
     // Routines started while this runs have already taken their first step, so only the ones that
     // were waiting before count.
     const size_t n = routines_.size();
+    constexpr size_t kAhead = 16;  // states lie apart on the heap: fetch a few ahead of the look
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(routines_[i + kAhead].get());
         // Look first, share only what resumes: most routines in a pass are not due.
         RoutineState* s = routines_[i].get();
         if (s->finished || s->running) continue;
@@ -336,27 +359,28 @@ void World::ResumeRoutines(bool fixedStep, bool endOfFrame) {
             StopRoutine(s);
             continue;
         }
-        const Routine::promise_type& p = s->Promise();
         bool due = false;
         if (fixedStep) {
-            due = p.wait == WaitKind::FixedStep && static_cast<uint64_t>(s->suspendedPhase) < phase;
+            due = s->wait == WaitKind::FixedStep && static_cast<uint64_t>(s->suspendedPhase) < phase;
         } else if (endOfFrame) {
-            due = p.wait == WaitKind::EndOfFrame && static_cast<uint64_t>(s->suspendedPhase) < phase;
+            due = s->wait == WaitKind::EndOfFrame && static_cast<uint64_t>(s->suspendedPhase) < phase;
         } else if (s->suspendedFrame < frame) {
-            switch (p.wait) {
+            switch (s->wait) {
                 case WaitKind::NextFrame:
                     due = true;
                     break;
                 case WaitKind::Seconds:
-                    due = clock_.time + 1e-7 >= p.resumeAt;
+                    due = clock_.time + 1e-7 >= s->resumeAt;
                     break;
                 case WaitKind::RealSeconds:
-                    due = clock_.unscaledTime + 1e-7 >= p.resumeAt;
+                    due = clock_.unscaledTime + 1e-7 >= s->resumeAt;
                     break;
-                case WaitKind::Until:
+                case WaitKind::Until: {
+                    const Routine::promise_type& p = s->Promise();
                     // A predicate that throws ends its routine, as a throwing body does.
                     if (!Guarded(s->owner, [&] { due = p.until && p.until(); })) StopRoutine(s);
                     break;
+                }
                 default:
                     break;
             }
@@ -364,9 +388,14 @@ void World::ResumeRoutines(bool fixedStep, bool endOfFrame) {
         if (due) {
             const std::shared_ptr<RoutineState> keep = routines_[i];
             Resume(keep);
+        } else if (s->wait == WaitKind::FixedStep) {
+            fixedStepWaiters_ = true;
+        } else if (s->wait == WaitKind::EndOfFrame) {
+            endOfFrameWaiters_ = true;
         }
     }
-    std::erase_if(routines_, [](const auto& s) { return s->finished; });
+    if (std::exchange(routinesFinished_, false))
+        std::erase_if(routines_, [](const auto& s) { return s->finished; });
 }
 
 size_t World::RoutineCount() const {

@@ -243,6 +243,11 @@ private:
     bool slotsDirty_ = false;
 
     std::vector<std::shared_ptr<RoutineState>> routines_;  // in start order
+    // Set when a routine ends (the next pass sweeps the list) or starts waiting for a physics step or
+    // the frame's end (the next pass of that kind runs); passes with nothing to do skip the list.
+    bool routinesFinished_ = false;
+    bool fixedStepWaiters_ = false;
+    bool endOfFrameWaiters_ = false;
     uint64_t phase_ = 0;
     std::vector<DelayedCall> delayed_;
     uint64_t nextDelayedId_ = 0;

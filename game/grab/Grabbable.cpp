@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Debug.h"
+#include "engine/core/StackCopy.h"
 #include "engine/math/Math.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -1079,7 +1080,7 @@ void Grabbable::Update() {
     s_->movedRecently = now - s_->lastMoveTime < 0.2f;
 
     // Drops and reacting components change the list.
-    const std::vector<Ref<Grabber>> holders = HeldByGrabbers();
+    const engine::StackCopy<Ref<Grabber>, 4> holders(HeldByGrabbers());
     for (const Ref<Grabber>& g : holders) {
         if (!g) continue;
         if (CheckHold(g.Get())) break;
@@ -1110,8 +1111,9 @@ bool Grabbable::CheckHold(Grabber* grabber) {
 void Grabbable::ForwardInputEvents(Grabber* grabber) {
     if (!grabber || !s_->input) return;
     const Ref<Grabber> holder = grabber;
+    // Captured by reference: the check lives only for this call, and stays small enough to need no heap.
     RelayHandInput(s_->events, grabber->HandSide, *s_->input,
-                   [this, holder] { return BeingHeld && holder && holder->HeldGrabbable.Get() == this; });
+                   [this, &holder] { return BeingHeld && holder && holder->HeldGrabbable.Get() == this; });
 }
 
 // ---- Remote grab ------------------------------------------------------------------------------

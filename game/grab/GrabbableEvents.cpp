@@ -1,5 +1,6 @@
 #include "game/grab/GrabbableEvents.h"
 
+#include "engine/core/StackCopy.h"
 #include "game/grab/Grabbable.h"
 #include "game/grab/Grabber.h"
 #include "game/input/InputBridge.h"
@@ -45,7 +46,7 @@ void RelayHandInput(const std::vector<Ref<GrabbableEvents>>& receivers, Controll
     const HandInput v = ReadHand(input, hand == ControllerHand::Right);
     // Each callback may change the receivers or drop the object: walk a copy, and look again
     // before every call.
-    const std::vector<Ref<GrabbableEvents>> copy = receivers;
+    const engine::StackCopy<Ref<GrabbableEvents>, 8> copy(receivers);
     auto live = [&](const Ref<GrabbableEvents>& r) { return r && (!stillHeld || stillHeld()); };
     using Call = std::function<void(GrabbableEvents&)>;
     const Call calls[] = {

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/input/InputAction.h"
+#include "scenes/sandbox/SandboxDirector.h"
+#include "scenes/sandbox/SandboxHandLogger.h"
+#include "scenes/sandbox/SandboxPlayerLogger.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ChaseArena.h"
 #include "tests/support/WorldTest.h"
@@ -59,6 +62,23 @@ struct XRReader : Behaviour {
 };
 
 const SteadyWorld kSteadyWorlds[] = {
+    {"Sandbox",
+     [] {
+         const SimulatedRig rig = SimulatedXR::CreateRig(DeviceFamily::OculusQuest);
+         World::Current().LoadSceneNow("Sandbox");
+         // The room's demo script and its timed log lines go: a log line is text made on purpose, and
+         // the script quits after two seconds.
+         for (auto* c : FindObjectsOfType<SandboxDirector>()) DestroyImmediate(c);
+         for (auto* c : FindObjectsOfType<SandboxHandLogger>()) DestroyImmediate(c);
+         for (auto* c : FindObjectsOfType<SandboxPlayerLogger>()) DestroyImmediate(c);
+         auto frame = std::make_shared<int>(0);
+         // The head sways and the right stick rests: what a player standing in the room gives.
+         return [rig, frame] {
+             const int f = ++*frame;
+             SimulatedXR::SetPose(rig.head, Vector3(0.02f * std::sin(f * 0.05f), 1.7f, 0.0f),
+                                  Quaternion(1, 0, 0, 0));
+         };
+     }},
     {"NavigationChase50",
      [] {
          auto arena = std::make_shared<ChaseArena>();
