@@ -42,6 +42,8 @@ private:
     std::shared_ptr<ObjectHandle> handle_;
     uint64_t id_;
     bool markedForDestroy_ = false;
+    bool dying_ = false;   // inside a destruction: its callbacks cannot free it twice
+    bool doomed_ = false;  // chosen by the destruction now running, freed at its end
 };
 
 // A non-owning handle that reads as empty once its target is destroyed.

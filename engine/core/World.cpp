@@ -819,15 +819,15 @@ void World::DestroyNow(Object& object) {
     }
     auto* c = dynamic_cast<Component*>(&object);
     if (!c || !c->gameObject_) return;
-    if (c->Handle()->target == nullptr || dying_.count(c->gameObject_) || dying_.count(c)) return;
+    if (c->Handle()->target == nullptr || c->gameObject_->dying_ || c->dying_) return;
     const WalkScope walk(*this);
-    dying_.insert(c);
+    c->dying_ = true;
     DisableComponent(*c);
     if (c->awoken_) Guarded(c, [c] { c->OnDestroy(); });
     StopRoutinesOf(dynamic_cast<Behaviour*>(c));
     ObjectAccess::ClearHandle(*c);
     Unschedule({c});
-    dying_.erase(c);
+    c->dying_ = false;
     // Freed here, after it has left the list.
     const std::unique_ptr<Component> owned = c->gameObject_->Release(c);
 }
@@ -842,12 +842,13 @@ void World::DestroyTree(GameObject& root) {
 void World::DestroyTrees(std::span<GameObject* const> roots) {
     const WalkScope walk(*this);
     std::vector<Ref<GameObject>> pending(roots.begin(), roots.end());
+    // Membership lives in flags on the objects themselves (dying: marked by this walk; doomed: freed at
+    // its end), so tearing down a scene stays linear in its objects.
+    std::vector<GameObject*> doomed;
     std::vector<Component*> comps;
-    std::unordered_set<const GameObject*> objects;
     std::unordered_set<const ObjectHandle*> owners;  // routines to stop: their owners' handles
     std::vector<Scene*> scenes;
-    std::vector<GameObject*> tree, fresh;
-    std::unordered_set<const GameObject*> seen;
+    std::vector<GameObject*> tree, fresh, seen;
     auto finish = [this](const std::vector<GameObject*>& batch) {
         // By index: a callback may add components to the object it runs on.
         for (GameObject* g : batch)
@@ -860,14 +861,14 @@ void World::DestroyTrees(std::span<GameObject* const> roots) {
     };
     for (const Ref<GameObject>& ref : pending) {
         GameObject* root = ref.Get();
-        if (!root || dying_.count(root)) continue;
+        if (!root || root->dying_) continue;
         tree.clear();
         seen.clear();
         CollectTree(*root, tree);
         // Callbacks below may destroy parts of this tree again: those calls wait for this one.
         for (GameObject* g : tree) {
-            dying_.insert(g);
-            seen.insert(g);
+            g->dying_ = true;
+            seen.push_back(g);
         }
         finish(tree);
         // Objects made under the tree by those callbacks, or moved into it, go with it through the same
@@ -877,8 +878,9 @@ void World::DestroyTrees(std::span<GameObject* const> roots) {
             CollectTree(*root, tree);
             fresh.clear();
             for (GameObject* g : tree)
-                if (seen.insert(g).second) {
-                    dying_.insert(g);
+                if (!g->dying_) {
+                    g->dying_ = true;
+                    seen.push_back(g);
                     fresh.push_back(g);
                 }
             if (fresh.empty()) break;
@@ -887,16 +889,19 @@ void World::DestroyTrees(std::span<GameObject* const> roots) {
         tree.clear();
         CollectTree(*root, tree);
         for (GameObject* g : tree) {
-            objects.insert(g);
+            if (g->doomed_) continue;
+            g->doomed_ = true;
+            doomed.push_back(g);
             if (!routines_.empty())
                 for (auto& c : g->components_) owners.insert(c->Handle().get());
             ObjectAccess::ClearHandle(*g);
             for (auto& c : g->components_) {
                 ObjectAccess::ClearHandle(*c);
+                c->doomed_ = true;
                 comps.push_back(c.get());
             }
         }
-        for (const GameObject* g : seen) dying_.erase(g);  // those moved out of the tree live on
+        for (GameObject* g : seen) g->dying_ = false;  // those moved out of the tree live on
         if (Transform* p = root->transform_->parent_) {
             p->RemoveChild(root->transform_);
             root->transform_->parent_ = nullptr;
@@ -904,22 +909,22 @@ void World::DestroyTrees(std::span<GameObject* const> roots) {
         if (std::find(scenes.begin(), scenes.end(), root->scene_) == scenes.end())
             scenes.push_back(root->scene_);
     }
-    if (objects.empty()) return;
+    if (doomed.empty()) return;
     if (!owners.empty()) {
         const auto snapshot = routines_;
         for (const auto& r : snapshot)
             if (owners.count(r->owner.RawHandle().get())) StopRoutine(r.get());
     }
-    Unschedule(comps);
+    UnscheduleDoomed();
     for (Scene* scene : scenes) {
-        std::vector<std::unique_ptr<GameObject>> doomed;
+        std::vector<std::unique_ptr<GameObject>> freed;
         std::erase_if(scene->objects_, [&](std::unique_ptr<GameObject>& p) {
-            if (!objects.count(p.get())) return false;
-            doomed.push_back(std::move(p));
+            if (!p->doomed_) return false;
+            freed.push_back(std::move(p));
             return true;
         });
         // Children go before their parents, and each object's components before its transform.
-        for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        for (auto it = freed.rbegin(); it != freed.rend(); ++it) {
             auto& list = (*it)->components_;
             while (!list.empty()) list.pop_back();
         }
@@ -940,6 +945,21 @@ void World::Unschedule(const std::vector<Component*>& gone) {
     for (auto& list : starting_) clear(list);
     slotsDirty_ = true;
     std::erase_if(pendingStart_, [&](Component* c) { return set.count(c) > 0; });
+}
+
+void World::UnscheduleDoomed() {
+    auto doomed = [](const Component* c) { return c && c->doomed_; };
+    auto clear = [&](std::vector<SlotEntry>& list) {
+        for (auto& e : list)
+            if (doomed(e.component)) e.component = nullptr;
+    };
+    clear(fixedList_);
+    clear(updateList_);
+    clear(lateList_);
+    clear(guiList_);
+    for (auto& list : starting_) clear(list);
+    slotsDirty_ = true;
+    std::erase_if(pendingStart_, doomed);
 }
 
 void World::TearDownScene(Scene& scene) {

@@ -165,7 +165,7 @@ public:
     uint64_t NextCreationSeq() { return ++creationSeq_; }
     // Inside its own destruction (its OnDisable or OnDestroy, or its object's): it can be neither
     // revived nor extended.
-    bool IsBeingDestroyed(const Object& object) const { return dying_.count(&object) > 0; }
+    bool IsBeingDestroyed(const Object& object) const { return object.dying_; }
 
 private:
     struct SlotEntry {
@@ -212,6 +212,8 @@ private:
     void DestroyTrees(std::span<GameObject* const> roots);
     void TearDownScene(Scene& scene);
     void Unschedule(const std::vector<Component*>& gone);
+    // Takes every component marked doomed off the frame lists.
+    void UnscheduleDoomed();
     void BuildScene(Scene& scene, const SceneBuilder& builder);
     // A lifecycle walk in progress: DestroyImmediate inside it waits for the outermost one to end, so
     // no walk goes on over what a callback freed.
@@ -253,7 +255,6 @@ private:
     uint64_t nextDelayedId_ = 0;
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<Ref<Object>> destroyNow_;
-    std::unordered_set<const Object*> dying_;  // inside DestroyTree: a callback can't free them twice
     int walkDepth_ = 0;
     bool flushingDeferred_ = false;
     std::vector<Ref<Object>> deferredImmediate_;
