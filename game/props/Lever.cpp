@@ -131,8 +131,10 @@ void Lever::UpdateHeldRotation() {
         const Vector3 target = t.TransformPoint(local);
         t.LookAt(target, t.Up());
         const Quaternion r1 = t.Rotation();
+        // Kept in the handle's own frame, so that R1 x offset gives back R0 however the lever's base is
+        // turned; taken in world axes it would throw a turned lever out of its swing plane.
         if (SameRotation(r.heldRotationOffset, Quat::Identity()))
-            r.heldRotationOffset = r0 * Quat::Inverse(r1);
+            r.heldRotationOffset = Quat::Inverse(r1) * r0;
         if (!SnapToGrabber) t.SetRotation(r1 * r.heldRotationOffset);
         if (UseSmoothLook) {
             const Quaternion aim = t.Rotation();

@@ -23,8 +23,9 @@ protected:
     Tarn::Lever* MakeLever(LeverJoint joint = LeverJoint::Hinge, float limit = 45.0f,
                            const std::function<void(Tarn::Lever&)>& settings = {}) {
         world->BeginBuild(world->ActiveScene());
-        GameObject* g = Make("Lever");
-        g->transform().SetPosition(kPivot);
+        GameObject* base = Make("Lever Base");
+        base->transform().SetPositionAndRotation(kPivot, baseRotation);
+        GameObject* g = Make("Lever", &base->transform());
         auto* body = g->AddComponent<Rigidbody>();
         body->useGravity = false;
         auto* handle = g->AddComponent<BoxCollider>();
@@ -56,9 +57,12 @@ protected:
     }
 
     // The handle's tip at this many degrees about X.
-    static Vector3 Tip(float degrees, float reach = 0.3f) {
-        return kPivot + Quat::Euler(degrees, 0.0f, 0.0f) * Vector3(0.0f, 0.0f, reach);
+    Vector3 Tip(float degrees, float reach = 0.3f) const {
+        return kPivot + baseRotation * (Quat::Euler(degrees, 0.0f, 0.0f) * Vector3(0.0f, 0.0f, reach));
     }
+
+    // How the lever's base is turned in the world.
+    Quaternion baseRotation = Quat::Identity();
 
     std::vector<std::string> events;
     std::vector<float> changes;
@@ -201,20 +205,31 @@ TEST_F(LeverTest, SnappingToTheGrabberAimsAtTheProjectedHandEveryStep) {
     }
 }
 
-TEST_F(LeverTest, AGrabOffTheHandlesAxisDoesNotMakeItJump) {
-    // The hand takes hold 20 degrees above the handle.
-    Pose(true, Tip(-20.0f, 0.2f));
-    right = Hand(true, {}, 0.15f);
-    Tarn::Lever* lever = MakeLever(LeverJoint::Hinge, 45.0f, [](Tarn::Lever& l) { l.UseSmoothLook = false; });
-    Step();
-    Grip(true, 1.0f);
-    Step(3);
-    ASSERT_TRUE(lever->GetComponent<Tarn::Grabbable>()->BeingHeld);
-    EXPECT_LT(Quat::Angle(lever->transform().LocalRotation(), Quat::Identity()), 0.5f);
-    // Raised by another 20 degrees, the handle keeps its distance from the hand.
-    Pose(true, Tip(-40.0f, 0.2f));
-    Step(10);
-    EXPECT_NEAR(lever->transform().LocalEulerAngles().x, 340.0f, 1.0f);
+TEST_F(LeverTest, AGrabOffTheHandlesAxisDoesNotMakeItJumpHoweverItsBaseIsTurned) {
+    const Vector3 turns[] = {Vector3(0.0f), Vector3(0.0f, 90.0f, 0.0f), Vector3(30.0f, -60.0f, 20.0f)};
+    for (const Vector3& turn : turns) {
+        SCOPED_TRACE(testing::Message() << turn.x << " " << turn.y << " " << turn.z);
+        baseRotation = Quat::Euler(turn);
+        // The hand takes hold 20 degrees above the handle.
+        Pose(true, Tip(-20.0f, 0.2f));
+        right = Hand(true, {}, 0.15f);
+        Tarn::Lever* lever =
+            MakeLever(LeverJoint::Hinge, 45.0f, [](Tarn::Lever& l) { l.UseSmoothLook = false; });
+        Step();
+        Grip(true, 1.0f);
+        Step(3);
+        ASSERT_TRUE(lever->GetComponent<Tarn::Grabbable>()->BeingHeld);
+        EXPECT_LT(Quat::Angle(lever->transform().LocalRotation(), Quat::Identity()), 0.5f);
+        // Raised by another 20 degrees, the handle keeps its distance from the hand.
+        Pose(true, Tip(-40.0f, 0.2f));
+        Step(10);
+        // About its own X alone: a turn off that axis would leave its swing plane.
+        EXPECT_LT(Quat::Angle(lever->transform().LocalRotation(), Quat::Euler(-20.0f, 0.0f, 0.0f)), 1.0f);
+        Grip(true, 0.0f);
+        Step();
+        DestroyImmediate(&lever->transform().Parent()->gameObject());
+        DestroyImmediate(GameObject::Find("TrackingSpace"));
+    }
 }
 
 TEST_F(LeverTest, DroppedInTheFrameItSwitchesWithoutAThrow) {
