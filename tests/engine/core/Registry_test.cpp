@@ -3,14 +3,9 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "game/props/Button.h"
 #include "tests/engine/core/RegistryLookalike.h"
 #include "tests/support/WorldTest.h"
-
-// A game type that shares its plain name with an engine one.
-namespace Tarn {
-class Button : public engine::Behaviour {};
-TARN_REGISTER_COMPONENT(Button);
-}  // namespace Tarn
 
 // A type of the global namespace, registered from inside another namespace's code.
 class GlobalProbe : public engine::Behaviour {};

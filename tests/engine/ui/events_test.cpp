@@ -117,10 +117,11 @@ namespace tarn::test {
 namespace {
 
 TEST_F(EventsTest, EveryUiComponentToleratesAnEmptySceneAndACopy) {
-    const char* types[] = {
-        "Canvas", "CanvasGroup", "CanvasScaler", "RectTransform", "Graphic",          "Text",
-        "Image",  "RawImage",    "Selectable",   "Button",        "Toggle",           "ToggleGroup",
-        "Slider", "InputField",  "EventSystem",  "BaseRaycaster", "GraphicRaycaster", "BaseInputModule"};
+    const char* types[] = {"Canvas",           "CanvasGroup",    "CanvasScaler", "RectTransform",
+                           "Graphic",          "Text",           "Image",        "RawImage",
+                           "Selectable",       "engine::Button", "Toggle",       "ToggleGroup",
+                           "engine::Slider",   "InputField",     "EventSystem",  "BaseRaycaster",
+                           "GraphicRaycaster", "BaseInputModule"};
     for (const char* type : types) {
         SCOPED_TRACE(type);
         GameObject* go = Make(type);
