@@ -4,6 +4,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/grab/Grabbable.h"
 #include "game/rig/PlayerTeleport.h"
+#include "game/weapons/Magazine.h"
+#include "game/weapons/MagazineEjector.h"
 #include "game/weapons/WeaponSlide.h"
 #include "tests/game/weapons/GunTest.h"
 
@@ -184,6 +186,40 @@ TEST_F(HeavySlideTest, TheSlideWeighsAlmostNothingWhileTheGunIsNotHeld) {
     SimulatedXR::SetFeature(rig.right, CommonUsages::grip, 0.0f);
     Step(3);
     EXPECT_FLOAT_EQ(body->mass, 0.0001f);
+}
+
+}  // namespace
+}  // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+// Required references left empty in a scene: one warning each, and nothing moves or breaks.
+TEST_F(WeaponTest, ASlideWithoutItsGrabbablesAndAnEjectorWithoutItsWellWarnOnce) {
+    GameObject* gun = Make("Gun");
+    gun->AddComponent<Rigidbody>()->useGravity = false;
+    GameObject* slideObject = Make("Slide", &gun->transform());
+    auto* slide = slideObject->AddComponent<WeaponSlide>();
+    GameObject* ejectorObject = Make("Ejector");
+    ejectorObject->AddComponent<BoxCollider>()->isTrigger = true;
+    ejectorObject->AddComponent<Tarn::MagazineEjector>();
+    GameObject* clip = Make("Clip");
+    clip->transform().SetPosition({3, 0, 0});
+    clip->AddComponent<BoxCollider>()->size = Vector3(0.1f);
+    clip->AddComponent<Rigidbody>()->isKinematic = true;
+    clip->AddComponent<Grabbable>();
+    clip->AddComponent<Tarn::Magazine>();
+    for (int i = 0; i < 2; ++i) {
+        clip->transform().SetPosition({0, 0, 0});  // into the ejector, and out again
+        Step(3);
+        clip->transform().SetPosition({3, 0, 0});
+        Step(3);
+    }
+    slide->BlowbackSlide(0.1f);
+    Step(20);
+    EXPECT_FLOAT_EQ(slideObject->transform().LocalPosition().z, 0.0f);
+    EXPECT_EQ(log.Matching("needs a Grabbable of its own").size(), 1u);
+    EXPECT_EQ(log.Matching("no magazine slide").size(), 1u);
 }
 
 }  // namespace
