@@ -13,6 +13,7 @@
 #include "game/weapons/Bullet.h"
 #include "game/weapons/BulletHole.h"
 #include "game/weapons/Magazine.h"
+#include "game/weapons/MagazineSlide.h"
 #include "game/weapons/Projectile.h"
 #include "game/weapons/WeaponSlide.h"
 
@@ -313,8 +314,14 @@ void RaycastWeapon::Reload() {
     InternalAmmo = MaxInternalAmmo;
 }
 
+MagazineSlide* RaycastWeapon::GetMagazineSlide() {
+    if (!cachedMagazineSlide) cachedMagazineSlide = GetComponentInChildren<MagazineSlide>();
+    return cachedMagazineSlide.Get();
+}
+
 void RaycastWeapon::EjectMagazine() {
-    // The magazine well asks for its magazine to leave; the event is raised with or without one.
+    if (MagazineSlide* well = GetMagazineSlide()) well->EjectMagazine();
+    // Raised with or without a well.
     onEjectMagazineEvent.Invoke();
 }
 

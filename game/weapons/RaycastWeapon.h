@@ -16,6 +16,7 @@
 namespace Tarn {
 
 class Magazine;
+class MagazineSlide;
 class WeaponSlide;
 
 enum class FiringType { Semi = 0, Automatic = 1 };
@@ -117,6 +118,8 @@ public:
 
 private:
     void RandomizeMuzzleFlash();
+    // The gun's magazine well; the search repeats until one is found.
+    MagazineSlide* GetMagazineSlide();
     void ChamberRound();
     void UpdateChamberedBullet();
     void CheckSlideInput();
@@ -131,6 +134,7 @@ private:
     engine::Ref<engine::Rigidbody> weaponBody;
     engine::Ref<WeaponSlide> weaponSlide;
     engine::Ref<Magazine> attachedMagazine;
+    engine::Ref<MagazineSlide> cachedMagazineSlide;
     // Stored inverted, so that a fresh copy starts armed.
     engine::Fresh<bool> disarmed;
     engine::Fresh<bool> playedEmptyShot;

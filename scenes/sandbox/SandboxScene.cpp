@@ -10,6 +10,7 @@
 #include "game/input/InputBridge.h"
 #include "game/input/TrackedDevice.h"
 #include "game/util/VRUtils.h"
+#include "scenes/sandbox/SandboxBarrels.h"
 #include "scenes/sandbox/SandboxDirector.h"
 #include "scenes/sandbox/SandboxPlayerLogger.h"
 #include "scenes/sandbox/SandboxRange.h"
@@ -101,6 +102,7 @@ void BuildSandbox(Scene&) {
     BuildRig();
     BuildSandboxPlayer();
     BuildSandboxRange();
+    BuildSandboxBarrels();
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include "engine/core/World.h"
 #include "game/weapons/RaycastWeapon.h"
 
+namespace Tarn {
+class MagazineSlide;
+}
+
 namespace weapons {
 
 // The hit effect "HitFX": a bullet hole with its impact sound and a child "Decal" facing back along
@@ -27,5 +31,20 @@ Gun* MakePistol(engine::GameObject* hitFX, engine::GameObject* projectile, engin
     WirePistol(*gun, hitFX, projectile, casing, validLayers);
     return gun;
 }
+
+// A magazine named as the caller's object: a body, a Grabbable, ten round graphics under "Rounds" of
+// which the first `rounds` show, and a "BulletInsert" trigger that loads loose "Bullet"s.
+void MakeClip(engine::GameObject& clip, int rounds);
+// The template "Clip" of a full magazine, and "Bullet", a loose round for the inserts.
+engine::GameObject* MakeClipTemplate(int rounds = 10);
+engine::GameObject* MakeBulletTemplate();
+// Turns the gun into a magazine pistol that must be racked: a "MagazineWell" trigger with its grab
+// area, and a "MagazineEjector" below it. Returns the well.
+Tarn::MagazineSlide* AddMagazineWell(Tarn::RaycastWeapon& gun);
+// A pistol with a full "Clip" set in its well and a round chambered, ready to fire once the magazine
+// has locked in (1 s into the scene). Build it inside a scene build.
+Tarn::RaycastWeapon* MakeLoadedPistol(engine::GameObject* hitFX, engine::GameObject* projectile,
+                                      engine::GameObject* casing,
+                                      int validLayers = engine::LayerMask::DefaultRaycastLayers);
 
 }  // namespace weapons

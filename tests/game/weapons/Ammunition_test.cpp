@@ -268,3 +268,28 @@ TEST_F(InsertTest, AMagazineShowsOneGraphicPerRound) {
 
 }  // namespace
 }  // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+TEST_F(AmmunitionTest, OnePressPollsTheSlideThenTheEjectThenTheReload) {
+    gun->ReloadMethod = ReloadType::InternalAmmo;
+    gun->InternalAmmo = 4;
+    gun->ReleaseSlideInput = gun->EjectInput =
+        gun->ReloadInput = {Tarn::GrabbedControllerBinding::Button1Down};
+    Step();
+    Slide()->LockBack();
+    std::vector<std::string> order;
+    gun->onWeaponChargedEvent.AddListener(
+        [&] { order.push_back("slide " + std::to_string(int(gun->InternalAmmo))); });
+    gun->onEjectMagazineEvent.AddListener(
+        [&] { order.push_back("eject " + std::to_string(int(gun->InternalAmmo))); });
+    Trigger(0.1f);
+    Press(/*primary=*/true);
+    // The release chambered one of four; the refill came last.
+    EXPECT_EQ(order, (std::vector<std::string>{"slide 3", "eject 3"}));
+    EXPECT_FLOAT_EQ(gun->InternalAmmo, 10);
+}
+
+}  // namespace
+}  // namespace tarn::test

@@ -35,6 +35,7 @@ protected:
         gun->GetComponent<Rigidbody>()->useGravity = false;
         gun->FiringRate = 0;
         gun->GetComponent<Tarn::Grabbable>()->GrabPhysics = Tarn::GrabPhysicsMode::None;
+        BuildGun();
         // The right hand, closed on the gun from the start.
         GameObject* handObject = Make("RightHand");
         auto* body = handObject->AddComponent<Rigidbody>();
@@ -51,6 +52,8 @@ protected:
         gun->onDealtDamageEvent.AddListener([this](float d) { dealt.push_back(d); });
         Step();
     }
+    // Adds to the gun while it is being built.
+    virtual void BuildGun() {}
     // The trigger value the bridge reads from the next frame on.
     void Trigger(float value) { SimulatedXR::SetFeature(rig.right, CommonUsages::trigger, value); }
     // Plays the trigger values one frame each.
