@@ -16,14 +16,16 @@ void AudioSystem::FrameBegin() {
     const double from = dspTime_;
     dspTime_ += world_.Clock().unscaledDeltaTime;
     std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
-    // A source may stop, finish or destroy its object while we walk: walk a copy.
-    const std::vector<Ref<AudioSource>> sources = sources_;
-    for (const Ref<AudioSource>& r : sources) {
+    // A source may stop, finish or destroy its object while we walk: walk a copy, kept between frames
+    // so that the walk needs no allocation.
+    walk_.assign(sources_.begin(), sources_.end());
+    for (const Ref<AudioSource>& r : walk_) {
         AudioSource* source = r.Get();
         if (!source) continue;
         if (!listenerPaused || source->ignoreListenerPause) source->Advance(from, dspTime_);
         source->DestroyIfFinished();
     }
+    walk_.clear();
 }
 
 void AudioSystem::Register(AudioSource& source) {

@@ -48,6 +48,7 @@ private:
     World& world_;
     double dspTime_ = 0.0;
     std::vector<Ref<AudioSource>> sources_;
+    std::vector<Ref<AudioSource>> walk_;  // FrameBegin's copy of sources_
     std::vector<AudioPlayRecord> started_;
 };
 
