@@ -39,14 +39,14 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uMVP;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uVP;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
-    gl_Position = uMVP * vec4(aPos, 1.0);
-    vNormal = mat3(uModel) * aNormal;
+    gl_Position = uVP * aModel * vec4(aPos, 1.0);
+    vNormal = mat3(aModel) * aNormal;
     vUV = aUV;
     vColor = aColor;
 }
@@ -161,8 +161,9 @@ bool GLRenderer::Init(std::string& error) {
     meshProgram_ = LinkProgram(kMeshVertex, kMeshFragment, error);
     flatProgram_ = meshProgram_ ? LinkProgram(kFlatVertex, kFlatFragment, error) : 0;
     if (!flatProgram_) return false;
-    uMVP_ = glGetUniformLocation(meshProgram_, "uMVP");
-    uModel_ = glGetUniformLocation(meshProgram_, "uModel");
+    uVP_ = glGetUniformLocation(meshProgram_, "uVP");
+    glGenBuffers(1, &instanceVbo_);
+    instances_.reserve(2048);
     uColor_ = glGetUniformLocation(meshProgram_, "uColor");
     uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
     uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
@@ -234,6 +235,7 @@ GLRenderer::~GLRenderer() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     glDeleteVertexArrays(1, &dynVao_);
     glDeleteBuffers(1, &dynVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(flatProgram_);
 }
@@ -307,6 +309,13 @@ GLRenderer::GpuMesh* GLRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    // Each instance's model matrix, four columns, from the shared instance buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(4 + c);
+        glVertexAttribDivisor(4 + c, 1);
+    }
+    PointInstances(0);
     glBindVertexArray(0);
     return &m;
 }
@@ -445,7 +454,9 @@ void GLRenderer::Draw(World& world, int width, int height) {
         if (at != bt) return !at;
         if (at) return a.distance > b.distance;  // see-through: far first
         if (a.queue != b.queue) return a.queue < b.queue;
-        return a.material < b.material;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.subMesh < b.subMesh;
     });
 
     glEnable(GL_DEPTH_TEST);
@@ -456,6 +467,24 @@ void GLRenderer::Draw(World& world, int width, int height) {
     DrawMeshes(true);
     FlushDynamic();
     glBindVertexArray(0);
+}
+
+// This frame's data into a buffer that grows to the largest frame seen and then stays.
+void GLRenderer::StreamInto(uint32_t buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+// Points the bound mesh's matrix attributes at the instance buffer from instance `first` on.
+void GLRenderer::PointInstances(size_t first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                              reinterpret_cast<void*>(first * sizeof(Matrix4x4) + c * sizeof(Vector4)));
 }
 
 void GLRenderer::DrawMeshes(bool transparent) {
@@ -470,10 +499,25 @@ void GLRenderer::DrawMeshes(bool transparent) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
+    // This pass's matrices go up in one buffer; each run of one material, mesh and sub-mesh is then
+    // a single instanced draw.
+    instances_.clear();
+    for (const MeshItem& item : items_)
+        if ((item.queue >= kTransparentQueue) == transparent)
+            instances_.push_back(item.renderer->transform().LocalToWorldMatrix());
+    if (instances_.empty()) return;
+    StreamInto(instanceVbo_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(Matrix4x4));
+    glUniformMatrix4fv(uVP_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+
     const Material* bound = nullptr;
     bool first = true;
-    for (const MeshItem& item : items_) {
-        if ((item.queue >= kTransparentQueue) != transparent) continue;
+    size_t instance = 0;
+    for (size_t i = 0; i < items_.size();) {
+        const MeshItem& item = items_[i];
+        if ((item.queue >= kTransparentQueue) != transparent) {
+            ++i;
+            continue;
+        }
         if (first || item.material != bound) {
             // One batch per material: its colour and texture are set once for all its meshes.
             first = false;
@@ -488,15 +532,20 @@ void GLRenderer::DrawMeshes(bool transparent) {
             glBindTexture(GL_TEXTURE_2D, TextureOf(tex.get(), &tex));
             ++stats_.materialBatches;
         }
-        const Matrix4x4& model = item.renderer->transform().LocalToWorldMatrix();
-        const Matrix4x4 mvp = viewProjection_ * model;
-        glUniformMatrix4fv(uMVP_, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+        size_t end = i + 1;
+        while (end < items_.size() && items_[end].material == item.material &&
+               items_[end].mesh == item.mesh && items_[end].subMesh == item.subMesh &&
+               (items_[end].queue >= kTransparentQueue) == transparent)
+            ++end;
         glBindVertexArray(item.mesh->vao);
+        PointInstances(instance);
         const auto [firstIndex, count] = item.mesh->subMeshes[static_cast<size_t>(item.subMesh)];
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(firstIndex * sizeof(uint32_t)));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(firstIndex * sizeof(uint32_t)),
+                                static_cast<GLsizei>(end - i));
         ++stats_.drawCalls;
+        instance += end - i;
+        i = end;
     }
     if (transparent) {
         glDisable(GL_BLEND);
@@ -592,8 +641,10 @@ void GLRenderer::BuildDynamic() {
         }
     }
     // Canvases last, by their sorting order: a panel in front of the camera covers the scene.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // An insertion sort keeps equal orders in scene order and needs no buffer, unlike a stable sort.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
     for (const Canvas* canvas : canvases_)
         if (Drawn(canvas->gameObject(), mask)) AddCanvas(*canvas);
 }
@@ -680,13 +731,7 @@ void GLRenderer::FlushDynamic() {
     glUniform1i(uFlatTex_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(dynVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    const size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > dynCapacity_) {
-        dynCapacity_ = std::max(bytes, dynCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    StreamInto(dynVbo_, dynCapacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -98,17 +98,21 @@ private:
     void AddStrip(const Vector3* points, size_t count, float startWidth, float endWidth, const Color& start,
                   const Color& end);
     void FlushDynamic();
+    void PointInstances(size_t first) const;
+    static void StreamInto(uint32_t buffer, size_t& capacity, const void* data, size_t bytes);
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     uint32_t TextureOf(const Texture2D* texture, const std::shared_ptr<Texture2D>* owner);
 
     uint32_t meshProgram_ = 0, flatProgram_ = 0;
-    int uMVP_ = -1, uModel_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1,
-        uTex_ = -1;
+    int uVP_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uTex_ = -1;
     int uFlatVP_ = -1, uFlatTex_ = -1;
     uint32_t fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     uint32_t whiteTex_ = 0, fontTex_ = 0;
     uint32_t dynVao_ = 0, dynVbo_ = 0;
+    uint32_t instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    std::vector<Matrix4x4> instances_;
     size_t dynCapacity_ = 0;
 
     FontAtlas font_;

@@ -78,6 +78,8 @@ int MouseButtonOf(uint8_t sdlButton) {
     }
 }
 
+bool offscreenOnly = false;  // SDL found no display and draws off screen
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
@@ -85,14 +87,24 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = "a window needs a size of at least 1 x 1";
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display for a window: ") + SDL_GetError();
-        return nullptr;
+    // Video and the GL library stay loaded once opened, for the rest of the process: the drivers keep
+    // process-wide state that unloading and loading again would throw away and rebuild each time.
+    static bool videoUp = false;
+    if (!videoUp) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("no display for a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        videoUp = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        offscreenOnly = driver && std::string_view(driver) == "offscreen";
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            error = std::string("no OpenGL library: ") + SDL_GetError();
+            return nullptr;
+        }
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (options.visible && driver && std::string_view(driver) == "offscreen") {
+    if (options.visible && offscreenOnly) {
         // Drawing still works there, but nobody would see the window.
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         error = "no display for a window (set DISPLAY or WAYLAND_DISPLAY)";
         return nullptr;
     }
@@ -108,7 +120,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                                   options.width, options.height, flags);
     if (!w->window_) {
         error = std::string("the window could not be made: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
@@ -125,8 +136,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (relative_) SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (!cursorShown_) SDL_ShowCursor(SDL_ENABLE);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::OnKey(int scancode, bool down) {
@@ -200,3 +212,12 @@ void Window::Present() {
 }
 
 }  // namespace engine
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker runs at exit, while the system's display and bus libraries still hold what they
+// allocated for the process; those are theirs, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libSDL2-2.0.so\nleak:libLLVM\nleak:swrast_dri.so\n"
+           "leak:libgallium\nleak:libGLX_mesa.so\nleak:libEGL_mesa.so\nleak:libopenal.so\n";
+}
+#endif

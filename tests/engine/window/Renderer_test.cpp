@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/rig/ScreenFader.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/WindowTest.h"
 
 namespace tarn::test {
@@ -156,6 +159,30 @@ TEST_F(RendererTest, TheFaderAtFullCoverMakesTheWholeFrameItsColour) {
     for (auto [x, y] :
          {std::pair{0, 0}, {width / 2, height / 2}, {width - 1, height - 1}, {width / 4, height / 3}})
         EXPECT_TRUE(Pixel(x, y).g > 245 && Pixel(x, y).r < 10 && Pixel(x, y).b < 10) << x << "," << y;
+}
+
+TEST_F(RendererTest, ASteadyFrameAllocatesNothing) {
+    MakeCamera(Vector3(0.0f), kClear);
+    for (int i = 0; i < 20; ++i)
+        MakeCube(Vector3(static_cast<float>(i % 5) - 2.0f, 0.0f, 6.0f + i / 5), Color::Red());
+    auto* line = Make("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({Vector3(-1.0f, 1.0f, 4.0f), Vector3(1.0f, 1.0f, 4.0f)});
+    auto* sparks = Make("Sparks")->AddComponent<ParticleSystem>();
+    sparks->main.startSpeed = 0.1f;
+    GameObject* canvasObject = Make("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->transform().SetPosition(Vector3(0.0f, 0.0f, 3.0f));
+    canvasObject->transform().SetLocalScale(Vector3(0.01f));
+    auto* label = Make("Label", &canvasObject->transform())->AddComponent<Text>();
+    label->text = "<color=red>Wave</color> 3 of 10";
+    auto* bar = Make("Bar", &canvasObject->transform())->AddComponent<Image>();
+    bar->type = ImageType::Filled;
+    bar->SetFillAmount(0.5f);
+    StepSeconds(0.5f);
+    AllocationCounter counter;
+    for (int i = 0; i < 5; ++i) desktop->Renderer()->Draw(*world, kWidth, kHeight);
+    EXPECT_EQ(counter.Allocations(), 0);
+    EXPECT_GT(desktop->Renderer()->Stats().glyphs, 0);
 }
 
 TEST_F(RendererTest, AScreenshotIsAPngOfTheLastFrame) {
