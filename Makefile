@@ -1,13 +1,17 @@
 # make play: set up, build and run the game.   make test: set up, build and run every test, twice.
 JOBS ?= $(shell nproc)
 PACKAGES := g++ make cmake pkg-config libbullet-dev librecast-dev libglm-dev libsqlite3-dev \
-            libfmt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+            libfmt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev \
+            libsdl2-dev libepoxy-dev libopenal-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri \
+            xvfb xauth
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo -n)
 
 .PHONY: play test deps build build-asan test-release test-asan bench-smoke clean
 
+# A window when there is a display to show it on, headless otherwise.
 play: build
-	./build/release/tarn $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/release/tarn --window $(ARGS); \
+	else echo "No display: running headless."; ./build/release/tarn $(ARGS); fi
 
 test: test-release test-asan bench-smoke
 

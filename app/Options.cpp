@@ -25,11 +25,15 @@ bool ParseFloat(std::string_view text, float& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: tarn [--scene NAME] [--frames N] [--step SECONDS] [--input FILE]\n"
+    return "usage: tarn [--scene NAME] [--frames N] [--step SECONDS] [--input FILE] [--window] [--size WxH]\n"
+           "            [--screenshot FILE]\n"
            "  --scene NAME    start in this scene (default: the first scene of the build)\n"
            "  --frames N      run N frames of a fixed step as fast as possible, then stop\n"
            "  --step SECONDS  the fixed step of --frames and --input runs (default 1/90)\n"
-           "  --input FILE    play recorded input on the fixed step until it ends\n";
+           "  --input FILE    play recorded input on the fixed step until it ends\n"
+           "  --window        draw the game in a window, heard through the speakers\n"
+           "  --size WxH      the window's size in pixels (default 1280x720)\n"
+           "  --screenshot FILE  write the last frame as a PNG when the run ends\n";
 }
 
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
@@ -40,7 +44,12 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             o.help = true;
             continue;
         }
-        if (arg != "--scene" && arg != "--frames" && arg != "--step" && arg != "--input") {
+        if (arg == "--window") {
+            o.window = true;
+            continue;
+        }
+        if (arg != "--scene" && arg != "--frames" && arg != "--step" && arg != "--input" && arg != "--size" &&
+            arg != "--screenshot") {
             error = "unknown argument '" + std::string(arg) + "'";
             return std::nullopt;
         }
@@ -53,6 +62,17 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             o.scene = value;
         } else if (arg == "--input") {
             o.inputFile = value;
+        } else if (arg == "--screenshot") {
+            o.screenshot = value;
+        } else if (arg == "--size") {
+            const size_t x = value.find('x');
+            if (x == std::string_view::npos || !ParseInt(value.substr(0, x), o.width) ||
+                !ParseInt(value.substr(x + 1), o.height) || o.width < 1 || o.height < 1 || o.width > 16384 ||
+                o.height > 16384) {
+                error =
+                    "--size takes WIDTHxHEIGHT in pixels from 1 to 16384, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--frames") {
             if (!ParseInt(value, o.frames) || o.frames <= 0) {
                 error = "--frames takes a whole number above 0, not '" + std::string(value) + "'";

@@ -11,6 +11,9 @@ struct AppOptions {
     int frames = 0;             // 0: run on the real clock until the game quits
     float step = 1.0f / 90.0f;  // fixed step of --frames and --input runs
     bool help = false;
+    bool window = false;  // a window on the desktop
+    int width = 1280, height = 720;
+    std::string screenshot;  // the last frame as a PNG file, drawn in a hidden window without --window
 };
 
 // Parses the command line; on a bad argument returns nothing and says why.

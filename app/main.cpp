@@ -13,6 +13,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/window/AudioOutput.h"
+#include "engine/window/WindowSystem.h"
 
 namespace {
 
@@ -58,6 +60,26 @@ int main(int argc, char** argv) {
         std::cerr << "tarn: " << error << "\n";
         return 2;
     }
+    if (options->window || !options->screenshot.empty()) {
+        engine::WindowSystem* desktop = engine::WindowSystem::Of(world);
+        engine::WindowOptions wo;
+        wo.width = options->width;
+        wo.height = options->height;
+        wo.visible = options->window;
+        // Fixed-step runs go as fast as they can; the real clock waits for the display.
+        wo.vsync = options->frames == 0 && !playback.active;
+        if (!desktop || !desktop->Open(wo, error)) {
+            std::cerr << "tarn: " << error << "\n";
+            return 1;
+        }
+        if (options->window) {
+            std::string audioError;
+            if (auto audio = engine::AudioOutput::Open(audioError))
+                desktop->SetAudio(std::move(audio));
+            else
+                engine::Debug::LogWarning("tarn: no sound: " + audioError);
+        }
+    }
     world.LoadSceneNow(scene);
 
     int rc = 0;
@@ -67,6 +89,12 @@ int main(int argc, char** argv) {
         while (!world.HasQuit() && !tarn::PlaybackFinished(playback)) world.Step(options->step);
     } else {
         rc = RunRealClock(world);
+    }
+    if (!options->screenshot.empty()) {
+        if (!engine::WindowSystem::Of(world)->SaveScreenshot(options->screenshot, error)) {
+            std::cerr << "tarn: screenshot: " << error << "\n";
+            rc = 1;
+        }
     }
     engine::Prefs::Save();
     return rc;

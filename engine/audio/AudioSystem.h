@@ -41,6 +41,8 @@ public:
     float listenerVolume = 1.0f;
     bool listenerPaused = false;
 
+    // The sources this layer drives, for an output device to mirror.
+    const std::vector<Ref<AudioSource>>& Sources() const { return sources_; }
     void Register(AudioSource& source);
     void Unregister(AudioSource& source);
 

@@ -188,6 +188,7 @@ void BuildRoom() {
 
     Tarn::PlayerRigOptions options;
     options.grabbers = true;
+    options.desktopEmulator = true;
     GameObject* player = Tarn::BuildPlayerRig(options);
     Tarn::Grabber* physical = AddPhysicalHand(*player);
     Tarn::SnapZone* belt = AddZone("Belt", &player->transform(), Vector3(0.25f, -0.2f, 0.0f));

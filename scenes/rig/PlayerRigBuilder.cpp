@@ -15,6 +15,7 @@
 #include "game/grab/VelocityTracker.h"
 #include "game/hands/HandController.h"
 #include "game/input/TrackedDevice.h"
+#include "game/input/VREmulator.h"
 #include "game/rig/LocomotionManager.h"
 #include "game/rig/PlayerGravity.h"
 #include "game/rig/PlayerRotation.h"
@@ -191,6 +192,29 @@ void AddUIPointer(Transform& hand) {
     pointer->AddComponent<UIPointer>()->cursor = cursor;
 }
 
+// The desktop player's keys and buttons; nothing here reads them while a headset is active.
+void AddDesktopEmulator(GameObject& root) {
+    auto actions = std::make_shared<InputActionAsset>("DesktopEmulator");
+    InputActionMap& map = actions->AddActionMap("Emulator");
+    auto bind = [&](const char* name, InputActionType type, std::initializer_list<const char*> paths) {
+        InputAction action = map.AddAction(name, type);
+        for (const char* path : paths) action.AddBinding(path);
+        return InputActionReference(action);
+    };
+    auto* emulator = root.AddComponent<VREmulator>();
+    emulator->EmulatorActionSet = actions;
+    emulator->EditorOnly = false;
+    emulator->AutoLockCursor = true;
+    emulator->RightClickGrab = true;
+    emulator->LockCameraAction = bind("LockCamera", InputActionType::Button, {"<Mouse>/leftButton"});
+    emulator->RightTriggerAction = bind("RightTrigger", InputActionType::Value, {"<Mouse>/leftButton"});
+    emulator->RightGripAction = bind("RightGrip", InputActionType::Value, {"<Keyboard>/e"});
+    emulator->LeftGripAction = bind("LeftGrip", InputActionType::Value, {"<Keyboard>/q"});
+    emulator->LeftTriggerAction = bind("LeftTrigger", InputActionType::Value, {"<Keyboard>/z"});
+    emulator->PlayerUpAction = bind("PlayerUp", InputActionType::Button, {"<Keyboard>/r"});
+    emulator->PlayerDownAction = bind("PlayerDown", InputActionType::Button, {"<Keyboard>/f"});
+}
+
 GameObject* BuildTree(const PlayerRigOptions& o) {
     GameObject* root = GameObject::Create("PlayerController");
     root->tag = "Player";
@@ -235,6 +259,7 @@ GameObject* BuildTree(const PlayerRigOptions& o) {
     if (o.playerRotation) root->AddComponent<PlayerRotation>();
     if (o.locomotionManager) root->AddComponent<LocomotionManager>();
     if (o.hands) AddHands(space->transform());
+    if (o.desktopEmulator) AddDesktopEmulator(*root);
     return root;
 }
 

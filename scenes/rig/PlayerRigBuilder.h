@@ -43,6 +43,11 @@ struct PlayerRigOptions {
     // "LeftHand" and "RightHand" under the controller anchors: a hand controller driving a posed hand
     // model, with the anchor's grabber (see `grabbers`) as its own.
     bool hands = false;
+    // A desktop stand-in for the headset ("VREmulator" on the rig's root), active while no headset is:
+    // a left click locks the cursor for mouse look and Escape frees it; the left button is the right
+    // trigger, the right button or E the right grip, Q and Z the left grip and trigger, R and F raise and
+    // lower the camera.
+    bool desktopEmulator = false;
 };
 
 // Character-capsule body: its centre hangs below the rig's origin, as the locomotion's own set-up

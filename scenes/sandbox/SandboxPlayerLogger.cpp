@@ -79,8 +79,8 @@ Routine SandboxPlayerLogger::Report() {
 
 void SandboxPlayerLogger::Log(const char* what) const {
     const Vector3 p = Player->transform().Position();
-    Debug::Log(Format("[SANDBOX] {0:F1} s: player {1} ({2:F2}, {3:F2}, {4:F2}).", Time::GameTime(), what,
-                      p.x, p.y, p.z),
+    Debug::Log(Format("[SANDBOX] {0:F1} s: player {1} ({2:F2}, {3:F2}, {4:F2}).", Time::GameTime(), what, p.x,
+                      p.y, p.z),
                this);
 }
 
@@ -97,6 +97,7 @@ void BuildSandboxPlayer() {
     options.playerRotation = true;
     options.grabbers = true;
     options.hands = true;
+    options.desktopEmulator = true;
     GameObject* player = Tarn::BuildPlayerRig(options);
     player->GetComponent<Tarn::SmoothLocomotion>()->JumpInput = {Tarn::ControllerBinding::AButton};
     // The stick itself walks, so aiming takes a press of it.
