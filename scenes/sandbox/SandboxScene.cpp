@@ -11,6 +11,7 @@
 #include "game/input/TrackedDevice.h"
 #include "game/util/VRUtils.h"
 #include "scenes/sandbox/SandboxDirector.h"
+#include "scenes/sandbox/SandboxMagic.h"
 #include "scenes/sandbox/SandboxPlayerLogger.h"
 #include "scenes/sandbox/SandboxRange.h"
 #include "scenes/sandbox/SandboxTriggerLogger.h"
@@ -101,6 +102,7 @@ void BuildSandbox(Scene&) {
     BuildRig();
     BuildSandboxPlayer();
     BuildSandboxRange();
+    BuildSandboxMagic();
 }
 
 }  // namespace
