@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
 
 using namespace engine;
@@ -27,6 +28,11 @@ Routine SandboxDirector::Narrate() {
         const float yaw = Spinner ? Spinner->EulerAngles().y : 0.0f;
         Debug::Log(Format("[SANDBOX] {0:F1} s: spinner at {1:F0} degrees.", Time::GameTime(), yaw));
     }
+    // A recorded run longer than the narration plays out to its end.
+    co_await WaitWhile([] {
+        const InputSystem* input = InputSystem::Find();
+        return input && input->IsPlaying() && !input->PlaybackFinished();
+    });
     Debug::Log("[SANDBOX] Done, quitting.");
     Application::Quit();
 }

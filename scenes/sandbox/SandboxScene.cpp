@@ -12,6 +12,7 @@
 #include "game/util/VRUtils.h"
 #include "scenes/sandbox/SandboxBarrels.h"
 #include "scenes/sandbox/SandboxDirector.h"
+#include "scenes/sandbox/SandboxMagic.h"
 #include "scenes/sandbox/SandboxPlayerLogger.h"
 #include "scenes/sandbox/SandboxRange.h"
 #include "scenes/sandbox/SandboxTriggerLogger.h"
@@ -103,6 +104,7 @@ void BuildSandbox(Scene&) {
     BuildSandboxPlayer();
     BuildSandboxRange();
     BuildSandboxBarrels();
+    BuildSandboxMagic();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ protected:
     VRSpecialAttackManager* Magic() {
         world->BeginBuild(world->ActiveScene());
         auto* magic = Make("Magic")->AddComponent<VRSpecialAttackManager>();
+        magic->manaRegenRate = 0.0f;  // the bar shows exactly what a case sets
         world->EndBuild();
         return magic;
     }
