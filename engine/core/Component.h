@@ -51,6 +51,8 @@ public:
     bool Enabled() const { return enabled_; }
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
+    // Orders components made in one frame: their Start calls and their places in the per-frame lists.
+    uint64_t CreationSeq() const { return creationSeq_; }
 
     // Lifecycle.
     virtual void Awake() {}
@@ -82,8 +84,7 @@ protected:
 
 private:
     friend class GameObject;
-    friend class World;
-    friend class ComponentAccess;
+    friend class CoreAccess;
     GameObject* gameObject_ = nullptr;
     const ComponentTypeInfo* typeInfo_ = nullptr;
     uint64_t creationSeq_ = 0;
@@ -91,7 +92,6 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable has run without a matching OnDisable
-    bool scheduled_ = false;       // entered the per-frame lists
 };
 
 }  // namespace engine

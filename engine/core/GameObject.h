@@ -96,6 +96,8 @@ public:
     // Components whose type takes contact or trigger callbacks, enabled or not (contacts reach disabled
     // components of active objects). Kept as components come and go, so dispatch can skip an object cheaply.
     int ContactListenerCount() const { return contactListeners_; }
+    // Orders scene-wide lookups across scenes.
+    uint64_t CreationSeq() const { return creationSeq_; }
 
     // Scene-wide lookups: active objects of the loaded scenes and the persistent one, in creation order.
     static GameObject* Find(const std::string& name);
@@ -104,7 +106,7 @@ public:
 
 private:
     friend class Scene;
-    friend class World;
+    friend class CoreAccess;
     friend class Transform;
     friend class Component;
     explicit GameObject(std::string objectName);

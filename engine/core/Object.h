@@ -37,8 +37,7 @@ public:
     const std::shared_ptr<ObjectHandle>& Handle() const { return handle_; }
 
 private:
-    friend class World;
-    friend class ObjectAccess;
+    friend class CoreAccess;
     std::shared_ptr<ObjectHandle> handle_;
     uint64_t id_;
     bool markedForDestroy_ = false;

@@ -27,7 +27,7 @@ public:
     bool IsValid() const { return true; }
 
 private:
-    friend class World;
+    friend class CoreAccess;
     friend class GameObject;
     std::string name_;
     int buildIndex_;

@@ -83,7 +83,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class World;
+    friend class CoreAccess;
     void Invalidate();
     void RemoveChild(Transform* child);
     void UpdateWorld() const;

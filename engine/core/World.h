@@ -10,13 +10,22 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/FrameScheduler.h"
 #include "engine/core/GUI.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/ObjectLifecycle.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Routines.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
 #include "engine/math/Random.h"
 
 namespace engine {
@@ -41,28 +50,9 @@ public:
 
 using SubsystemFactory = std::function<std::unique_ptr<Subsystem>(World&)>;
 
-// The shortest physics step accepted, and the most steps one frame runs whatever the frame cap.
-inline constexpr float kMinPhysicsStep = 1e-4f;
-inline constexpr int kMaxPhysicsStepsPerFrame = 100000;
-
-struct FrameClock {
-    double time = 0;  // game time at the start of this frame
-    double unscaledTime = 0;
-    double fixedTime = 0;  // game time of the last physics step
-    double realtime = 0;   // real time since start-up
-    double sceneLoadTime = 0;
-    float deltaTime = 0;
-    float unscaledDeltaTime = 0;
-    float timeScale = 1;
-    float fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;
-    float displayRefreshRate = 90;
-    int frameCount = 0;
-    bool inFixedStep = false;
-};
-
-// Everything that changes while the game runs lives here: scenes, objects, time, routines,
-// delayed calls and the engine layers. World::Step runs one frame.
+// Everything that changes while the game runs lives here: the clock, the engine layers and the
+// services that hold the rest (the frame scheduler, routines and delayed calls, object lifecycle,
+// scenes). World::Step runs one frame.
 class World {
 public:
     World();
@@ -83,19 +73,19 @@ public:
     RandomSource& Rng() { return rng_; }
 
     // Scenes.
-    Scene& ActiveScene() { return *scenes_[activeScene_]; }
-    const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes_; }
-    Scene& PersistentScene() { return *persistent_; }
-    Scene& TemplateScene() { return *templates_; }
+    Scene& ActiveScene() { return scenes_.Active(); }
+    const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes_.Loaded(); }
+    Scene& PersistentScene() { return scenes_.Persistent(); }
+    Scene& TemplateScene() { return scenes_.Templates(); }
     // Builds a scene at once (tests, the first scene); runs creation steps before returning.
     Scene& LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     void RequestSceneLoad(const std::string& name, LoadSceneMode mode);
-    bool IsBuilding() const { return buildScene_ != nullptr; }
+    bool IsBuilding() const { return scenes_.Building() != nullptr; }
 
     // Build mode: objects and components created inside only run Awake/OnEnable once it ends,
     // object by object in hierarchy order.
-    void BeginBuild(Scene& scene);
-    void EndBuild();
+    void BeginBuild(Scene& scene) { scenes_.BeginBuild(scene); }
+    void EndBuild() { scenes_.EndBuild(); }
 
     // Engine layers.
     // A direct lookup: every layer type has a slot number of its own, the same in every world.
@@ -136,130 +126,71 @@ public:
     void* FindResource(std::type_index type, const std::string& name) const;
 
     // Object lifetime.
-    GameObject* NewGameObject(const std::string& name, Transform* parent);
+    GameObject* NewGameObject(const std::string& name, Transform* parent) {
+        return lifecycle_.NewGameObject(name, parent);
+    }
     // A root object of the template scene, whatever scene is being built.
-    GameObject* NewTemplateObject(const std::string& name);
+    GameObject* NewTemplateObject(const std::string& name) {
+        return lifecycle_.NewObjectIn(scenes_.Templates(), name, nullptr);
+    }
     GameObject* Instantiate(const GameObject& original, const Vector3* position, const Quaternion* rotation,
-                            Transform* parent, bool worldPositionStays);
-    void Destroy(Object* object, float delay);
-    void DestroyImmediate(Object* object);
-    void DontDestroyOnLoad(GameObject* object);
+                            Transform* parent, bool worldPositionStays) {
+        return lifecycle_.Instantiate(original, position, rotation, parent, worldPositionStays);
+    }
+    void Destroy(Object* object, float delay) { lifecycle_.Destroy(object, delay); }
+    void DestroyImmediate(Object* object) { lifecycle_.DestroyImmediate(object); }
+    void DontDestroyOnLoad(GameObject* object) { lifecycle_.DontDestroyOnLoad(object, scenes_.Persistent()); }
 
     // Routines and delayed calls (used by Behaviour).
     std::shared_ptr<RoutineState> StartRoutine(Behaviour* owner, Routine routine, RoutineState* parent,
-                                               const std::string& name = {});
-    void StopRoutine(RoutineState* state);
-    void StopRoutinesOf(const Behaviour* owner, const std::string* name = nullptr);
-    void StopRoutinesOfTree(GameObject& root);
-    void Park(RoutineState& state);
+                                               const std::string& name = {}) {
+        return routines_.Start(owner, std::move(routine), parent, name);
+    }
+    void StopRoutine(RoutineState* state) { routines_.Stop(state); }
+    void StopRoutinesOf(const Behaviour* owner, const std::string* name = nullptr) {
+        routines_.StopOf(owner, name);
+    }
+    void StopRoutinesOfTree(GameObject& root) { lifecycle_.StopRoutinesOfTree(root); }
     void Invoke(Behaviour* owner, const std::string& name, float delay, float rate,
-                std::function<void()> call);
-    void CancelInvoke(const Behaviour* owner, const std::string* name);
-    bool IsInvoking(const Behaviour* owner, const std::string* name) const;
-    size_t RoutineCount() const;
+                std::function<void()> call) {
+        routines_.Invoke(owner, name, delay, rate, std::move(call));
+    }
+    void CancelInvoke(const Behaviour* owner, const std::string* name) {
+        routines_.CancelInvoke(owner, name);
+    }
+    bool IsInvoking(const Behaviour* owner, const std::string* name) const {
+        return routines_.IsInvoking(owner, name);
+    }
+    size_t RoutineCount() const { return routines_.Count(); }
 
     // Engine internals used by GameObject and Component.
-    void ComponentAdded(Component& c);
-    void ComponentEnabledChanged(Component& c, bool enabled);
-    void ObjectActiveChanged(GameObject& g, bool wasActive);
-    uint64_t NextCreationSeq() { return ++creationSeq_; }
+    void ComponentAdded(Component& c) { lifecycle_.ComponentAdded(c); }
+    void ComponentEnabledChanged(Component& c, bool enabled) {
+        lifecycle_.ComponentEnabledChanged(c, enabled);
+    }
+    void ObjectActiveChanged(GameObject& g, bool wasActive) { lifecycle_.ObjectActiveChanged(g, wasActive); }
+    uint64_t NextCreationSeq() { return lifecycle_.NextCreationSeq(); }
     // Inside its own destruction (its OnDisable or OnDestroy, or its object's): it can be neither
     // revived nor extended.
-    bool IsBeingDestroyed(const Object& object) const { return object.dying_; }
+    bool IsBeingDestroyed(const Object& object) const { return lifecycle_.IsBeingDestroyed(object); }
+
+    // The services, for their own tests.
+    const FrameScheduler& Scheduler() const { return scheduler_; }
 
 private:
-    struct SlotEntry {
-        Component* component;
-        int order;
-        uint64_t seq;
-    };
-    struct DelayedCall {
-        Ref<Behaviour> owner;
-        std::string name;
-        double due;
-        float rate;
-        std::function<void()> call;
-        uint64_t id;
-    };
-    struct PendingDestroy {
-        Ref<Object> object;
-        double due;
-    };
-
-    void RunStarts();
     void RunPhysicsSteps();
-    void RunSlot(std::vector<SlotEntry>& list, void (Component::*call)());
-    // Resumes every live routine waiting for one of the given kinds whose wait is over.
-    void ResumeRoutines(bool fixedStep, bool endOfFrame);
-    void RunDelayedCalls();
-    void RunDestruction();
     void RunSceneLoad();
     void RunQuit();
-    void Resume(const std::shared_ptr<RoutineState>& state);
-    void Finish(const std::shared_ptr<RoutineState>& state);
-
-    void AwakeTree(GameObject& root);
-    void CollectTree(GameObject& root, std::vector<GameObject*>& out);
-    bool IsDeferred(const GameObject& g) const;
     template <class F>
     void ForEachComponent(F&& f);
-    void AwakeComponent(Component& c);
-    void EnableComponent(Component& c);
-    void DisableComponent(Component& c);
-    void DestroyNow(Object& object);
-    void DestroyBatch(const std::vector<Ref<Object>>& batch);
-    void DestroyTree(GameObject& root);
-    void DestroyTrees(std::span<GameObject* const> roots);
-    void TearDownScene(Scene& scene);
-    void Unschedule(const std::vector<Component*>& gone);
-    // Takes every component marked doomed off the frame lists.
-    void UnscheduleDoomed();
-    void BuildScene(Scene& scene, const SceneBuilder& builder);
-    // A lifecycle walk in progress: DestroyImmediate inside it waits for the outermost one to end, so
-    // no walk goes on over what a callback freed.
-    class WalkScope {
-    public:
-        explicit WalkScope(World& world) : world_(world) { ++world_.walkDepth_; }
-        ~WalkScope() {
-            if (--world_.walkDepth_ == 0) world_.FlushDeferredDestroys();
-        }
-        WalkScope(const WalkScope&) = delete;
-
-    private:
-        World& world_;
-    };
-    void FlushDeferredDestroys();
 
     FrameClock clock_;
     RandomSource rng_{12345};
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    size_t activeScene_ = 0;
-    std::unique_ptr<Scene> persistent_;
-    std::unique_ptr<Scene> templates_;
-    Scene* buildScene_ = nullptr;
-    int buildDepth_ = 0;
-    std::vector<GameObject*> buildRoots_;
-
-    std::vector<Component*> pendingStart_;
-    std::vector<SlotEntry> fixedList_, updateList_, lateList_, guiList_;
-    bool slotsDirty_ = false;
-
-    std::vector<std::shared_ptr<RoutineState>> routines_;  // in start order
-    // Set when a routine ends (the next pass sweeps the list) or starts waiting for a physics step or
-    // the frame's end (the next pass of that kind runs); passes with nothing to do skip the list.
-    bool routinesFinished_ = false;
-    bool fixedStepWaiters_ = false;
-    bool endOfFrameWaiters_ = false;
-    uint64_t phase_ = 0;
-    std::vector<DelayedCall> delayed_;
-    uint64_t nextDelayedId_ = 0;
-    std::vector<PendingDestroy> destroyQueue_;
-    std::vector<Ref<Object>> destroyNow_;
-    int walkDepth_ = 0;
-    bool flushingDeferred_ = false;
-    std::vector<Ref<Object>> deferredImmediate_;
-    // What the Start round in progress will add to the per-frame lists: unscheduled like them.
-    std::array<std::vector<SlotEntry>, 4> starting_;
+    FrameScheduler scheduler_;
+    RoutineRunner routines_{clock_};
+    // Scenes and lifecycle call on each other; neither uses the other while they are being made.
+    SceneLoader scenes_{clock_, lifecycle_};
+    ObjectLifecycle lifecycle_{clock_, scheduler_, routines_, scenes_};
 
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::vector<Subsystem*> subsystemSlots_;  // by SubsystemSlot
@@ -267,17 +198,11 @@ private:
     std::array<std::string, 32> layerNames_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> resources_;
 
-    struct SceneRequest {
-        std::string name;
-        LoadSceneMode mode;
-    };
-    std::vector<SceneRequest> sceneRequests_;
     bool quitRequested_ = false;
     bool hasQuit_ = false;
     bool focused_ = true;
     bool isEditor_ = false;
     std::vector<GuiDraw> guiDrawn_;
-    uint64_t creationSeq_ = 0;
     World* previous_ = nullptr;
 };
 
@@ -290,15 +215,16 @@ GameObject* World::VisitObjectsInCreationOrder(F&& visit) const {
     };
     // Each scene keeps its objects in creation order, so a merge by sequence is enough.
     std::vector<Cursor> cursors;
-    cursors.reserve(scenes_.size() + 1);
-    for (const auto& s : scenes_)
-        if (!s->objects_.empty()) cursors.push_back({&s->objects_, 0});
-    if (!persistent_->objects_.empty()) cursors.push_back({&persistent_->objects_, 0});
+    cursors.reserve(scenes_.Loaded().size() + 1);
+    for (const auto& s : scenes_.Loaded())
+        if (!s->Objects().empty()) cursors.push_back({&s->Objects(), 0});
+    if (!scenes_.Persistent().Objects().empty()) cursors.push_back({&scenes_.Persistent().Objects(), 0});
     for (;;) {
         Cursor* best = nullptr;
         for (Cursor& c : cursors) {
             if (c.next >= c.list->size()) continue;
-            if (!best || (*c.list)[c.next]->creationSeq_ < (*best->list)[best->next]->creationSeq_) best = &c;
+            if (!best || (*c.list)[c.next]->CreationSeq() < (*best->list)[best->next]->CreationSeq())
+                best = &c;
         }
         if (!best) return nullptr;
         GameObject* g = (*best->list)[best->next++].get();
@@ -306,80 +232,6 @@ GameObject* World::VisitObjectsInCreationOrder(F&& visit) const {
         if (visit(*g)) return g;
     }
 }
-
-// Static facades over the current world, as game code reads them.
-class Time {
-public:
-    static float DeltaTime();
-    static float UnscaledDeltaTime();
-    static float TimeScale();
-    static void SetTimeScale(float scale);
-    static float FixedDeltaTime();
-    // The real time one physics step stands for: the step over the time scale (the step itself when paused).
-    static float FixedUnscaledDeltaTime();
-    static void SetFixedDeltaTime(float seconds);  // below kMinPhysicsStep or non-finite: refused
-    static float MaximumDeltaTime();
-    static void SetMaximumDeltaTime(float seconds);
-    static float GameTime();  // seconds of game time since start
-    static float UnscaledTime();
-    static float FixedTime();
-    static float TimeSinceLevelLoad();
-    static float RealtimeSinceStartup();
-    static int FrameCount();
-    static bool InFixedTimeStep();
-    static float DisplayRefreshRate();
-    static void SetDisplayRefreshRate(float hz);
-};
-
-class Application {
-public:
-    static void Quit();
-    static bool IsEditor();
-    static void SetIsEditor(bool editor);
-    static bool IsFocused();
-    static Event<>& OnBeforeRender();
-};
-
-class LayerMask {
-public:
-    static constexpr int DefaultRaycastLayers = ~(1 << 2);
-    static constexpr int AllLayers = ~0;
-    static int NameToLayer(const std::string& name);  // -1 when no layer has that name
-    static std::string LayerToName(int layer);
-    static int GetMask(std::initializer_list<std::string> names);
-    static void SetLayerName(int layer, const std::string& name);
-};
-
-class Resources {
-public:
-    template <class T>
-    static void Add(const std::string& name, std::shared_ptr<T> asset) {
-        World::Current().RegisterResource(std::type_index(typeid(T)), name, std::move(asset));
-    }
-    // Templates (prefabs) live outside every scene: never stepped, never found by searches.
-    static GameObject* CreateTemplate(const std::string& name);
-    template <class T>
-    static T* Load(const std::string& name) {
-        if constexpr (std::is_same_v<T, GameObject>)
-            return LoadTemplate(name);
-        else
-            return static_cast<T*>(World::Current().FindResource(std::type_index(typeid(T)), name));
-    }
-    static GameObject* LoadTemplate(const std::string& name);
-};
-
-// The seeded random source of the current world.
-class Random {
-public:
-    static void InitState(uint32_t seed);
-    static int Range(int minInclusive, int maxExclusive);
-    static int RangeInclusive(int minInclusive, int maxInclusive);
-    static float Range(float minInclusive, float maxInclusive);
-    static float Value();
-    static Vector3 InsideUnitSphere();
-    static Vector2 InsideUnitCircle();
-    static Vector3 OnUnitSphere();
-};
 
 // Object lifetime, as game code calls it.
 GameObject* Instantiate(const GameObject& original);
