@@ -11,6 +11,7 @@
 #include "game/input/TrackedDevice.h"
 #include "game/util/VRUtils.h"
 #include "scenes/sandbox/SandboxBarrels.h"
+#include "scenes/sandbox/SandboxBow.h"
 #include "scenes/sandbox/SandboxDirector.h"
 #include "scenes/sandbox/SandboxPlayerLogger.h"
 #include "scenes/sandbox/SandboxRange.h"
@@ -103,6 +104,7 @@ void BuildSandbox(Scene&) {
     BuildSandboxPlayer();
     BuildSandboxRange();
     BuildSandboxBarrels();
+    BuildSandboxBow();
 }
 
 }  // namespace
