@@ -110,6 +110,82 @@ TEST_F(BowTest, TheTriggerAtTheNockTakesAnArrowHeldByTheTrigger) {
     EXPECT_EQ(bow->GrabbedArrow.Get(), nullptr);
 }
 
+// The nock follows the hand, within the limits the bow sets on it.
+TEST_F(BowTest, TheNockFollowsTheHandWithinItsAxisLimits) {
+    const struct {
+        const char* what;
+        std::function<void(Bow&)> settings;
+        Vector3 hand, knock;  // the hand's position and the nock's, in the bow's space
+    } cases[] = {
+        {"free", {}, Vector3(0.05f, 0.04f, -0.25f), Vector3(0.05f, 0.04f, -0.25f)},
+        {"x kept on the rest", [](Bow& b) { b.IgnoreXPosition = true; }, Vector3(0.05f, 0.04f, -0.25f),
+         Vector3(0.01f, 0.04f, -0.25f)},
+        {"y kept at 0", [](Bow& b) { b.IgnoreYPosition = true; }, Vector3(0.05f, 0.04f, -0.25f),
+         Vector3(0.05f, 0.0f, -0.25f)},
+        {"never ahead of its rest", [](Bow& b) { b.AllowNegativeZ = false; }, Vector3(0.0f, 0.0f, -0.1f),
+         Vector3(0.0f, 0.0f, -0.15f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ready(c.settings);
+        ASSERT_NE(Nock(), nullptr);
+        Pose(true, Vector3(0, 1, 0) + c.hand);
+        Step(3);
+        EXPECT_LT(Vec3::Distance(bow->ArrowKnock->LocalPosition(), c.knock), 1e-4f);
+        Trigger(true, 0);
+        Step(2);
+        // Loosed, the nock is back at its rest.
+        EXPECT_LT(Vec3::Distance(bow->ArrowKnock->LocalPosition(), Vector3(0, 0, -0.15f)), 1e-4f);
+        DestroyImmediate(&bow->gameObject());
+        DestroyImmediate(&left->transform().Root().gameObject());
+        Trigger(true, 0);
+        Step();
+    }
+}
+
+// In the right hand the bow aims through its other rest and takes arrows with the left trigger; its
+// model turns along the arrow, keeping its roll, and eases back once the arrow is gone.
+TEST_F(BowTest, ARightHandedBowUsesTheOtherRestAndTheLeftTrigger) {
+    Pose(true, Vector3(0, 1, 0));
+    Pose(false, Vector3(-0.6f, 1, 0));
+    right = Hand(true, {}, 0.05f);
+    left = Hand(false, {}, 0.05f);
+    world->BeginBuild(world->ActiveScene());
+    bow = weapons::MakeBow(Vector3(0, 1, 0));
+    world->EndBuild();
+    Grip(true, 1);
+    Step(3);
+    ASSERT_EQ(right->HeldGrabbable.Get(), bow->GetComponent<Grabbable>());
+    Pose(false, kNock);
+    Step(2);
+    Trigger(true, 1);  // the bow's own hand: no arrow
+    Step(2);
+    EXPECT_EQ(bow->GrabbedArrow.Get(), nullptr);
+    Trigger(false, 1);
+    Step();
+    Arrow* arrow = bow->GrabbedArrow.Get();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(bow->arrowGrabber.Get(), left);
+
+    Pose(false, Vector3(0.08f, 1.05f, -0.25f));
+    Step(3);
+    const Vector3 aim = glm::normalize(bow->ArrowRestLeftHanded->Position() - bow->ArrowKnock->Position());
+    EXPECT_GT(glm::dot(arrow->transform().Forward(), aim), 0.9999f);
+    const Vector3 model = bow->BowModel->LocalEulerAngles();
+    const Vector3 shaft =
+        Quat::EulerAngles(Quat::Inverse(bow->transform().Rotation()) * arrow->transform().Rotation());
+    EXPECT_NEAR(model.x, shaft.x, 0.01f);
+    EXPECT_NEAR(model.y, shaft.y, 0.01f);
+    EXPECT_NEAR(model.z, 0.0f, 0.01f);
+
+    Trigger(false, 0);
+    Step();
+    const float turned = Quat::Angle(bow->BowModel->LocalRotation(), Quat::Identity());
+    EXPECT_GT(turned, 1.0f);
+    Step(30);
+    EXPECT_LT(Quat::Angle(bow->BowModel->LocalRotation(), Quat::Identity()), 0.1f);
+}
+
 TEST_F(BowTest, TheArrowIsLoosedWhenTheHoldFallsToTwoTenths) {
     Ready();
     Arrow* arrow = Nock();
@@ -347,6 +423,27 @@ TEST_F(BowTest, MissingPartsAreReportedOnceAndMakeNoArrow) {
         DestroyImmediate(&left->transform().Root().gameObject());
         Step();
     }
+}
+
+TEST_F(BowTest, AnArrowWithoutABodyIsReportedOnceAndNeitherAimedNorShot) {
+    GameObject* bare = Resources::CreateTemplate("BareArrow");
+    bare->AddComponent<BoxCollider>();
+    bare->AddComponent<Tarn::Grabbable>();
+    bare->AddComponent<Arrow>();
+    Ready([](Bow& b) { b.ArrowPrefabName = "BareArrow"; });
+    for (int pull = 0; pull < 2; ++pull) {
+        Pose(true, kNock);
+        Step(2);
+        Trigger(true, 1);
+        Step(2);
+        Trigger(true, 0);
+        Pose(true, Vector3(0.6f, 1, 0));
+        Step(2);
+    }
+    EXPECT_EQ(ArrowCount(), 2);
+    EXPECT_EQ(log.Count("The arrow on the bow has no rigid body"), 1);
+    EXPECT_EQ(log.Count("The arrow has no rigid body: it can be neither shot nor stuck"),
+              2);  // once per arrow
 }
 
 }  // namespace
