@@ -60,10 +60,9 @@ GameObject* MakeArrowTemplate() {
     return arrow;
 }
 
-Tarn::Bow* MakeBow(const Vector3& position, const Quaternion& rotation) {
+Tarn::Bow* BuildBow(GameObject& bowObject) {
     MakeArrowTemplate();
-    GameObject* g = GameObject::Create("Bow");
-    g->transform().SetPositionAndRotation(position, rotation);
+    GameObject* g = &bowObject;
     auto* body = g->AddComponent<Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;
@@ -97,6 +96,19 @@ Tarn::Bow* MakeBow(const Vector3& position, const Quaternion& rotation) {
 
     bow->PercentageUI = Child(*g, "DrawPercentLabel", Vector3(0.05f, 0.05f, 0.0f))->AddComponent<Text>();
     return bow;
+}
+
+GameObject* MakeBowTemplate() {
+    if (GameObject* existing = Resources::LoadTemplate("Bow")) return existing;
+    GameObject* bow = Resources::CreateTemplate("Bow");
+    BuildBow(*bow);
+    return bow;
+}
+
+Tarn::Bow* MakeBow(const Vector3& position, const Quaternion& rotation) {
+    GameObject* g = GameObject::Create("Bow");
+    g->transform().SetPositionAndRotation(position, rotation);
+    return BuildBow(*g);
 }
 
 Tarn::Bow* MakeBowWithArrows(const Vector3& position, int arrows) {

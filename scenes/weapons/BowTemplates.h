@@ -12,11 +12,15 @@ void BuildArrow(engine::GameObject& arrow);
 // The template "Arrow2" that bows take their arrows from; made once, then found among the resources.
 engine::GameObject* MakeArrowTemplate();
 
-// A bow named "Bow" at the position, resting there until a hand takes it (its body is kinematic and it
-// follows the hand kinematically): grip box, draw and release sounds, "BowModel" with the limbs
-// "UpperLimb" and "LowerLimb", "ArrowRest" and "ArrowRestLeftHanded", the nock "ArrowKnock" 15 cm
-// behind the grip, the nock's trigger "ArrowGrabArea" and the label "DrawPercentLabel". Makes the
-// "Arrow2" template when there is none yet.
+// Gives an object the parts of a bow facing +z, which rests where it is put until a hand takes it (its
+// body is kinematic and it follows the hand kinematically): grip box, draw and release sounds,
+// "BowModel" with the limbs "UpperLimb" and "LowerLimb", "ArrowRest" and "ArrowRestLeftHanded", the
+// nock "ArrowKnock" 15 cm behind the grip, the nock's trigger "ArrowGrabArea" and the label
+// "DrawPercentLabel". Makes the "Arrow2" template when there is none yet.
+Tarn::Bow* BuildBow(engine::GameObject& bow);
+// The template "Bow", made once, then found among the resources.
+engine::GameObject* MakeBowTemplate();
+// A bow named "Bow" in the scene at the position.
 Tarn::Bow* MakeBow(const engine::Vector3& position,
                    const engine::Quaternion& rotation = engine::Quat::Identity());
 

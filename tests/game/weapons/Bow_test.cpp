@@ -425,6 +425,27 @@ TEST_F(BowTest, MissingPartsAreReportedOnceAndMakeNoArrow) {
     }
 }
 
+TEST_F(BowTest, ACopyOfTheBowTemplateIsWiredToItsOwnParts) {
+    GameObject* original = weapons::MakeBowTemplate();
+    EXPECT_EQ(weapons::MakeBowTemplate(), original);
+    Pose(false, Vector3(0, 1, 0));
+    Pose(true, Vector3(0.6f, 1, 0));
+    left = Hand(false, {}, 0.05f);
+    right = Hand(true, {}, 0.05f);
+    GameObject* copy = Instantiate(*original, Vector3(0, 1, 0), Quat::Identity());
+    bow = copy->GetComponent<Bow>();
+    for (Transform* part : {bow->ArrowKnock.Get(), bow->ArrowRest.Get(), bow->BowModel.Get()})
+        EXPECT_TRUE(part->IsChildOf(copy->transform()));
+    EXPECT_EQ(bow->BowModel->Find("UpperLimb")->GetComponent<Tarn::BowArm>()->BowItem.Get(), bow);
+    Grip(false, 1);
+    Step(3);
+    ASSERT_EQ(left->HeldGrabbable.Get(), copy->GetComponent<Grabbable>());
+    ASSERT_NE(Nock(), nullptr);
+    DrawTo(0.3f);
+    EXPECT_NEAR(KnockDraw(), 0.15f, 1e-3f);
+    EXPECT_EQ(bow->PercentageUI->text, "50%");
+}
+
 TEST_F(BowTest, AnArrowWithoutABodyIsReportedOnceAndNeitherAimedNorShot) {
     GameObject* bare = Resources::CreateTemplate("BareArrow");
     bare->AddComponent<BoxCollider>();
