@@ -85,7 +85,12 @@ void Bow::UpdateDrawPercent() {
     if (Transform* knock = Knock())
         drawPercent.value =
             Vec3::Distance(knock->LocalPosition(), knockStartPosition.value) / MaxStringDistance * 100.0f;
-    if (PercentageUI) PercentageUI->text = Format("{0}%", WholePercent(drawPercent.value));
+    // Written when the shown number changes: an idle bow makes no new text every frame.
+    const long long shown = WholePercent(drawPercent.value);
+    if (PercentageUI && (shown != shownPercent.value || PercentageUI->text.empty())) {
+        PercentageUI->text = Format("{0}%", shown);
+        shownPercent.value = shown;
+    }
 }
 
 void Bow::PlayDrawHaptics() {
@@ -257,7 +262,7 @@ void Bow::ReleaseArrow() {
 
 void Bow::ReturnKnockToRest() {
     Transform* knock = Knock();
-    if (!knock) return;
+    if (!knock || knock->LocalPosition() == knockStartPosition.value) return;
     knock->SetLocalPosition(Vec3::Lerp(knock->LocalPosition(), knockStartPosition.value,
                                        Mathf::Clamp01(100.0f * Time::DeltaTime())));
 }

@@ -85,6 +85,7 @@ private:
     engine::Fresh<engine::Ref<Grabbable>> arrowGrabbable;
     engine::Fresh<float> drawPercent;
     engine::Fresh<float> lastDrawPercent;
+    engine::Fresh<long long> shownPercent;
     engine::Fresh<float> lastHapticPercent;
     engine::Fresh<float> lastHapticTime;
     engine::Fresh<bool> playedDrawSound;

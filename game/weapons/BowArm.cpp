@@ -32,7 +32,7 @@ void BowArm::Update() {
     else if (percent > kRestPercent)
         transform().SetLocalRotation(
             Quat::RotateTowards(transform().LocalRotation(), restRotation.value, step));
-    else if (percent <= kRestPercent)
+    else if (percent <= kRestPercent && transform().LocalRotation() != restRotation.value)
         transform().SetLocalRotation(restRotation.value);
 }
 
