@@ -30,6 +30,9 @@ void Collider::OnDestroy() {
 void Collider::OnTransformParentChanged() {
     // The rigidbody it belongs to may have changed.
     if (!rt_->world) return;
+    // A collider of a body on its own object keeps that body wherever the object goes: re-adding it
+    // would end its contacts in the middle of their delivery.
+    if (rt_->body && &rt_->body->gameObject() == &gameObject()) return;
     PhysicsWorld* w = rt_->world;
     w->RemoveCollider(*this);
     w->AddCollider(*this);

@@ -22,7 +22,12 @@ void Projectile::OnCollisionEvent(const Collision& collision) {
     if (!other || other->isTrigger) return;
     Rigidbody* body = GetComponent<Rigidbody>();
     if (body && MinForceHit != 0) {
-        const Vector3 velocity = hasStepVelocity.value ? stepVelocity.value : body->velocity();
+        // A disabled carrier (an arrow's) records no step velocity: take its own velocity before the
+        // solver from the contact instead.
+        const Vector3 velocity = hasStepVelocity.value ? stepVelocity.value
+                                 : collision.rigidbody
+                                     ? collision.rigidbody->velocity() - collision.relativeVelocity
+                                     : -collision.relativeVelocity;
         const Vector3 local = transform().InverseTransformDirection(velocity);
         if (std::abs(local.z) < MinForceHit) return;
     }

@@ -11,6 +11,7 @@
 #include "game/input/TrackedDevice.h"
 #include "game/util/VRUtils.h"
 #include "scenes/sandbox/SandboxBarrels.h"
+#include "scenes/sandbox/SandboxBow.h"
 #include "scenes/sandbox/SandboxDirector.h"
 #include "scenes/sandbox/SandboxMagic.h"
 #include "scenes/sandbox/SandboxPlayerLogger.h"
@@ -105,6 +106,7 @@ void BuildSandbox(Scene&) {
     BuildSandboxRange();
     BuildSandboxBarrels();
     BuildSandboxMagic();
+    BuildSandboxBow();
 }
 
 }  // namespace

@@ -658,6 +658,9 @@ void PhysicsWorld::ApplySettings(Rigidbody& b) {
         body->setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
                                          free(RigidbodyConstraints::FreezeRotationY),
                                          free(RigidbodyConstraints::FreezeRotationZ)));
+        // A frozen axis stops at once: the simulator would otherwise carry the velocity it had on.
+        body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
+        body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
     }
     const int detection = static_cast<int>(b.collisionDetectionMode);
     if (detection != rt.detection) {
