@@ -552,17 +552,19 @@ void Animator::ResetGoals() {
 void Animator::RunIKPass() {
     Sync();
     if (!rt_->bound) return;
-    std::vector<int> ikLayers;
-    for (size_t i = 0; i < rt_->bound->layers.size(); ++i)
-        if (rt_->bound->layers[i].ikPass) ikLayers.push_back(static_cast<int>(i));
-    if (ikLayers.empty()) return;
+    const auto& layers = rt_->bound->layers;
+    if (std::none_of(layers.begin(), layers.end(), [](const auto& l) { return l.ikPass; })) return;
     ResetGoals();
-    std::vector<Ref<Component>> receivers;
-    for (Component* c : gameObject().GetComponents<Component>())
+    std::vector<Ref<Component>>& receivers = rt_->receivers;
+    receivers.clear();
+    gameObject().GetComponents(rt_->components);
+    for (Component* c : rt_->components)
         if (dynamic_cast<AnimatorIKReceiver*>(c)) receivers.emplace_back(c);
-    for (const int layer : ikLayers) {
+    for (size_t layer = 0; layer < layers.size(); ++layer) {
+        if (!layers[layer].ikPass) continue;
         for (const Ref<Component>& c : receivers)
-            if (c && c->Enabled()) dynamic_cast<AnimatorIKReceiver*>(c.Get())->OnAnimatorIK(layer);
+            if (c && c->Enabled())
+                dynamic_cast<AnimatorIKReceiver*>(c.Get())->OnAnimatorIK(static_cast<int>(layer));
         if (!IsActiveAndEnabled()) return;  // a receiver switched us off
     }
     for (int g = 0; g < kIKGoalCount; ++g) SolveLimb(static_cast<AvatarIKGoal>(g));
