@@ -1,4 +1,4 @@
-# make play: set up, build and run the game.   make test: set up, build and run every test, twice.
+# make play: set up, build and run a game in the arena.   make test: set up, build and run every test, twice.
 JOBS ?= $(shell nproc)
 PACKAGES := g++ make cmake pkg-config libbullet-dev librecast-dev libglm-dev libsqlite3-dev \
             libfmt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -7,7 +7,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo -n)
 .PHONY: play test deps build build-asan test-release test-asan bench-smoke clean
 
 play: build
-	./build/release/tarn $(ARGS)
+	./build/release/tarn --scene SceneCombatArena $(ARGS)
 
 test: test-release test-asan bench-smoke
 

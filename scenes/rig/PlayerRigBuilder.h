@@ -43,6 +43,9 @@ struct PlayerRigOptions {
     // "LeftHand" and "RightHand" under the controller anchors: a hand controller driving a posed hand
     // model, with the anchor's grabber (see `grabbers`) as its own.
     bool hands = false;
+    // Punches from the grabbers (see `grabbers`): each is tagged "Hand" and strikes "Enemy" colliders
+    // with the hand's shape, counting towards the combo.
+    bool punches = false;
 };
 
 // Character-capsule body: its centre hangs below the rig's origin, as the locomotion's own set-up
