@@ -17,8 +17,8 @@
 #include "engine/xr/SimulatedXR.h"
 #include "game/body/CharacterIK.h"
 #include "game/body/CharacterIKFollow.h"
-#include "game/body/VRKickManager.h"
 #include "game/body/VRBodyPart.h"
+#include "game/body/VRKickManager.h"
 #include "game/combat/VRComboManager.h"
 #include "game/combat/VRTargetHUD.h"
 #include "game/combat/VRWristDisplayManager.h"
@@ -135,8 +135,13 @@ VRWristDisplayManager* BuildWristDisplays(Transform& space, Transform& head) {
 
 // The player: hands that grab and punch, body hit zones, a pointer for the pause menu and snap turns.
 GameObject* BuildPlayer(const ArenaOptions& options) {
-    if (!InputDevices::GetDeviceAtXRNode(XRNode::Head).IsValid())
-        SimulatedXR::CreateRig(DeviceFamily::OculusQuest);
+    // Without a headset the simulated player stands in the middle, hands down, and the game plays out.
+    if (!InputDevices::GetDeviceAtXRNode(XRNode::Head).IsValid()) {
+        const SimulatedRig simulated = SimulatedXR::CreateRig(DeviceFamily::OculusQuest);
+        SimulatedXR::SetPose(simulated.head, Vector3(0.0f, 1.7f, 0.0f), Quat::Identity());
+        SimulatedXR::SetPose(simulated.left, Vector3(-0.2f, 1.0f, 0.1f), Quat::Identity());
+        SimulatedXR::SetPose(simulated.right, Vector3(0.2f, 1.0f, 0.1f), Quat::Identity());
+    }
     GameObject::Create("InputBridge")->AddComponent<InputBridge>();
 
     PlayerRigOptions rig;
