@@ -17,8 +17,8 @@ void AudioSystem::FrameBegin() {
     dspTime_ += world_.Clock().unscaledDeltaTime;
     std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
     // A source may stop, finish or destroy its object while we walk: walk a copy.
-    walked_.assign(sources_.begin(), sources_.end());
-    for (const Ref<AudioSource>& r : walked_) {
+    const std::vector<Ref<AudioSource>> sources = sources_;
+    for (const Ref<AudioSource>& r : sources) {
         AudioSource* source = r.Get();
         if (!source) continue;
         if (!listenerPaused || source->ignoreListenerPause) source->Advance(from, dspTime_);

@@ -48,7 +48,6 @@ private:
     World& world_;
     double dspTime_ = 0.0;
     std::vector<Ref<AudioSource>> sources_;
-    std::vector<Ref<AudioSource>> walked_;  // the frame's copy, kept so that frames allocate nothing
     std::vector<AudioPlayRecord> started_;
 };
 
