@@ -1,4 +1,4 @@
-# make play: set up, build and run the game.   make test: set up, build and run every test, twice.
+# make play: set up, build and run a game in the arena.   make test: set up, build and run every test, twice.
 JOBS ?= $(shell nproc)
 PACKAGES := g++ make cmake pkg-config libbullet-dev librecast-dev libglm-dev libsqlite3-dev \
             libfmt-dev googletest libgtest-dev libgmock-dev libbenchmark-dev \
@@ -10,8 +10,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo -n)
 
 # A window when there is a display to show it on, headless otherwise.
 play: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/release/tarn --window $(ARGS); \
-	else echo "No display: running headless."; ./build/release/tarn $(ARGS); fi
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/release/tarn --window --scene SceneCombatArena $(ARGS); \
+	else echo "No display: running headless."; ./build/release/tarn --scene SceneCombatArena $(ARGS); fi
 
 test: test-release test-asan bench-smoke
 

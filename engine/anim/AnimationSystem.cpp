@@ -26,11 +26,13 @@ bool SameRotation(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
-// Live entries, taken as a copy: callbacks may add or remove components while we iterate.
+// Live entries, copied into `copy` (kept by the caller so that steady frames allocate nothing):
+// callbacks may add or remove components while we iterate.
 template <class T>
-std::vector<Ref<T>> Snapshot(std::vector<Ref<T>>& list) {
+const std::vector<Ref<T>>& Snapshot(std::vector<Ref<T>>& list, std::vector<Ref<T>>& copy) {
     std::erase_if(list, [](const Ref<T>& r) { return !r; });
-    return list;
+    copy.assign(list.begin(), list.end());
+    return copy;
 }
 }  // namespace
 
@@ -54,10 +56,13 @@ void AnimationSystem::Unregister(RigBuilder& builder) {
 }
 
 void AnimationSystem::WriteRotation(Behaviour& owner, Transform& bone, const Quaternion& worldRotation) {
-    auto [it, added] = writtenIndex_.try_emplace(&bone, written_.size());
-    if (added) written_.push_back({&bone, &owner, bone.LocalRotation(), {}});
+    Slot& slot = writtenIndex_[&bone];
+    if (slot.pass != pass_) {
+        slot = {written_.size(), pass_};
+        written_.push_back({&bone, &owner, bone.LocalRotation(), {}});
+    }
     bone.SetRotation(worldRotation);
-    written_[it->second].after = bone.LocalRotation();
+    written_[slot.index].after = bone.LocalRotation();
 }
 
 void AnimationSystem::RestorePoses() {
@@ -67,17 +72,17 @@ void AnimationSystem::RestorePoses() {
         if (SameRotation(bone->LocalRotation(), w.after)) bone->SetLocalRotation(w.before);
     }
     written_.clear();
-    writtenIndex_.clear();
+    ++pass_;
 }
 
 void AnimationSystem::AnimationUpdate(float dt) {
     RestorePoses();
-    const std::vector<Ref<Animator>> animators = Snapshot(animators_);
+    const std::vector<Ref<Animator>>& animators = Snapshot(animators_, animatorsWalked_);
     for (const Ref<Animator>& a : animators)
         if (a && a->IsActiveAndEnabled()) a->UpdateStates(dt);
     for (const Ref<Animator>& a : animators)
         if (a && a->IsActiveAndEnabled()) a->RunIKPass();
-    for (const Ref<RigBuilder>& b : Snapshot(builders_))
+    for (const Ref<RigBuilder>& b : Snapshot(builders_, buildersWalked_))
         if (b && b->IsActiveAndEnabled()) b->Evaluate();
 }
 

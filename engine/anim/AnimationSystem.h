@@ -45,8 +45,17 @@ private:
     };
     std::vector<Ref<Animator>> animators_;
     std::vector<Ref<RigBuilder>> builders_;
+    std::vector<Ref<Animator>> animatorsWalked_;  // this frame's copies of the two lists
+    std::vector<Ref<RigBuilder>> buildersWalked_;
     std::vector<Written> written_;
-    std::unordered_map<const Transform*, size_t> writtenIndex_;
+    // Where each bone's entry of `written_` is, valid when written in this pass. Entries stay from pass to
+    // pass so that steady frames allocate nothing; a bone's address is only compared, never followed.
+    struct Slot {
+        size_t index = 0;
+        uint64_t pass = 0;
+    };
+    std::unordered_map<const Transform*, Slot> writtenIndex_;
+    uint64_t pass_ = 1;
 };
 
 }  // namespace engine

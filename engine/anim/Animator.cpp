@@ -67,17 +67,29 @@ float Seconds(float dt, AnimatorUpdateMode mode) {
 }
 }  // namespace
 
+// "Layer.State" is compared and hashed piece by piece: state checks run every frame and must not
+// build strings.
 bool AnimatorStateInfo::IsName(const std::string& stateName) const {
-    return !name.empty() && (stateName == name || stateName == layerName + "." + name);
+    if (name.empty()) return false;
+    if (stateName == name) return true;
+    const std::string_view s(stateName);
+    return s.size() == layerName.size() + 1 + name.size() && s.starts_with(layerName) &&
+           s[layerName.size()] == '.' && s.ends_with(name);
 }
 
-int Animator::StringToHash(std::string_view name) {
-    uint32_t h = 2166136261u;  // FNV-1a
-    for (const char c : name) {
+namespace {
+uint32_t HashOn(uint32_t h, std::string_view text) {
+    for (const char c : text) {
         h ^= static_cast<uint8_t>(c);
         h *= 16777619u;
     }
-    return static_cast<int>(h);
+    return h;
+}
+constexpr uint32_t kHashStart = 2166136261u;  // FNV-1a
+}  // namespace
+
+int Animator::StringToHash(std::string_view name) {
+    return static_cast<int>(HashOn(kHashStart, name));
 }
 
 // ---- binding to the controller --------------------------------------------------------------------
@@ -160,6 +172,8 @@ int Animator::ParamCheck(int index, const std::string& label, ParamType type) co
 int Animator::ParamFor(const std::string& name, ParamType type) const {
     Sync();
     const int index = rt_->bound ? rt_->bound->FindParameter(name) : -1;
+    // The quoted name is only needed for a warning; a found parameter of the right type skips it.
+    if (index >= 0 && Compatible(rt_->bound->parameters[static_cast<size_t>(index)].type, type)) return index;
     return ParamCheck(index, "'" + name + "'", type);
 }
 
@@ -291,7 +305,7 @@ AnimatorStateInfo Animator::InfoFor(int layer, int state, float time) const {
     info.name = s->name;
     info.layerName = rt_->bound->layers[static_cast<size_t>(layer)].name;
     info.shortNameHash = StringToHash(s->name);
-    info.fullPathHash = StringToHash(info.layerName + "." + s->name);
+    info.fullPathHash = static_cast<int>(HashOn(HashOn(HashOn(kHashStart, info.layerName), "."), s->name));
     info.normalizedTime = time;
     info.length = s->length;
     info.speed = s->speed;
@@ -552,17 +566,19 @@ void Animator::ResetGoals() {
 void Animator::RunIKPass() {
     Sync();
     if (!rt_->bound) return;
-    std::vector<int> ikLayers;
-    for (size_t i = 0; i < rt_->bound->layers.size(); ++i)
-        if (rt_->bound->layers[i].ikPass) ikLayers.push_back(static_cast<int>(i));
-    if (ikLayers.empty()) return;
+    const auto& layers = rt_->bound->layers;
+    if (std::none_of(layers.begin(), layers.end(), [](const auto& l) { return l.ikPass; })) return;
     ResetGoals();
-    std::vector<Ref<Component>> receivers;
-    for (Component* c : gameObject().GetComponents<Component>())
+    std::vector<Ref<Component>>& receivers = rt_->receivers;
+    receivers.clear();
+    gameObject().GetComponents(rt_->components);
+    for (Component* c : rt_->components)
         if (dynamic_cast<AnimatorIKReceiver*>(c)) receivers.emplace_back(c);
-    for (const int layer : ikLayers) {
+    for (size_t layer = 0; layer < layers.size(); ++layer) {
+        if (!layers[layer].ikPass) continue;
         for (const Ref<Component>& c : receivers)
-            if (c && c->Enabled()) dynamic_cast<AnimatorIKReceiver*>(c.Get())->OnAnimatorIK(layer);
+            if (c && c->Enabled())
+                dynamic_cast<AnimatorIKReceiver*>(c.Get())->OnAnimatorIK(static_cast<int>(layer));
         if (!IsActiveAndEnabled()) return;  // a receiver switched us off
     }
     for (int g = 0; g < kIKGoalCount; ++g) SolveLimb(static_cast<AvatarIKGoal>(g));
@@ -624,14 +640,15 @@ void Animator::SolveLookAt() {
     if (Vec3::SqrMagnitude(axis) == 0.0f) axis = head->Up();
     if (angle > 0.0f) {
         const Quaternion headStart = head->Rotation();
-        std::vector<Transform*> spine;
+        std::array<Transform*, 3> spine{};
+        size_t spineBones = 0;
         for (HumanBodyBones b : {HumanBodyBones::Spine, HumanBodyBones::Chest, HumanBodyBones::UpperChest})
-            if (Transform* t = GetBoneTransform(b)) spine.push_back(t);
-        const float bodyAngle = spine.empty() ? 0.0f : angle * look.weight * look.body;
-        for (Transform* t : spine)
-            if (t != head && bodyAngle > 0.0f)
-                WriteBone(
-                    *t, Quat::AngleAxis(bodyAngle / static_cast<float>(spine.size()), axis) * t->Rotation());
+            if (Transform* t = GetBoneTransform(b)) spine[spineBones++] = t;
+        const float bodyAngle = spineBones == 0 ? 0.0f : angle * look.weight * look.body;
+        for (size_t i = 0; i < spineBones; ++i)
+            if (spine[i] != head && bodyAngle > 0.0f)
+                WriteBone(*spine[i], Quat::AngleAxis(bodyAngle / static_cast<float>(spineBones), axis) *
+                                         spine[i]->Rotation());
         const float headAngle =
             angle * look.weight * std::max(look.head, bodyAngle > 0.0f ? look.body : 0.0f);
         WriteBone(*head, Quat::AngleAxis(headAngle, axis) * headStart);

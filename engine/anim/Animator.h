@@ -163,6 +163,9 @@ private:
         std::array<Goal, kIKGoalCount> goals{};
         LookAt lookAt;
         std::array<Facing, 3> facing{};  // head, left eye, right eye
+        // Scratch lists of the IK pass, kept so that a frame's pass allocates nothing.
+        std::vector<Component*> components;
+        std::vector<Ref<Component>> receivers;
     };
 
     void Sync() const;

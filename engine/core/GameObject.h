@@ -51,9 +51,15 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    // Into the caller's list (cleared first), so a list kept between frames allocates nothing.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) out.push_back(t);
-        return out;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -88,7 +88,8 @@ bool EventSystem::IsPointerOverGameObject(const PointerEventData& eventData) con
 
 BaseInputModule* EventSystem::ChooseModule() const {
     BaseInputModule* fallback = nullptr;
-    for (BaseInputModule* m : GetComponents<BaseInputModule>()) {
+    gameObject().GetComponents(modules_.value);
+    for (BaseInputModule* m : modules_.value) {
         if (!m->IsActiveAndEnabled() || !m->IsModuleSupported()) continue;
         if (m->ShouldActivateModule()) return m;
         if (!fallback) fallback = m;
@@ -109,7 +110,8 @@ void EventSystem::ChangeModule(BaseInputModule* module) {
 
 void EventSystem::Update() {
     if (current() != this) return;
-    for (BaseInputModule* m : GetComponents<BaseInputModule>())
+    gameObject().GetComponents(modules_.value);
+    for (BaseInputModule* m : modules_.value)
         if (m->IsActiveAndEnabled()) m->UpdateModule();
     ChangeModule(ChooseModule());
     if (BaseInputModule* m = module_->Get()) m->Process();

@@ -49,6 +49,7 @@ private:
 
     Fresh<Ref<GameObject>> selected_;
     Fresh<Ref<BaseInputModule>> module_;
+    mutable Fresh<std::vector<BaseInputModule*>> modules_;  // the object's modules, listed each frame
     Fresh<bool> selecting_;
 };
 

@@ -57,6 +57,12 @@ void VRWristDisplayManager::UpdateManaAndTimer() {
     // Seconds are cut, never rounded.
     const int minutes = static_cast<int>(std::floor(gameTimer / 60.0f));
     const int seconds = static_cast<int>(std::floor(std::fmod(gameTimer, 60.0f)));
+    // The text changes once a second; writing it only then keeps the frames free of allocations.
+    if (shownTime.value && shownTime.value->first == minutes && shownTime.value->second == seconds &&
+        shownText.value == timerText)
+        return;
+    shownTime.value = std::pair(minutes, seconds);
+    shownText.value = timerText;
     timerText->text = Format("{0:00}:{1:00}", minutes, seconds);
 }
 

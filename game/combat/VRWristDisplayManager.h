@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -39,4 +43,8 @@ private:
     void UpdateManaAndTimer();
     void FaceCanvasesToHeadset();
     void FaceCanvasToHeadset(engine::Transform& canvas);
+
+    // The minutes and seconds last written, and the text they went to.
+    engine::Fresh<std::optional<std::pair<int, int>>> shownTime;
+    engine::Fresh<engine::Ref<engine::Text>> shownText;
 };

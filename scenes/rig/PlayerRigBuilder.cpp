@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "game/body/VRBodyPart.h"
+#include "game/combat/VRHandInteraction.h"
 #include "game/flow/VRFootManager.h"
 #include "game/grab/GrabbablesInTrigger.h"
 #include "game/grab/Grabber.h"
@@ -183,6 +184,14 @@ void AddGrabber(const PlayerRigOptions& o, Transform& anchor, ControllerHand sid
     hand->GetComponent<Grabber>()->velocityTracker = tracker;
 }
 
+// A grabber's hand strikes with what it does not hold.
+void AddPunch(Transform& anchor) {
+    Grabber* grabber = anchor.gameObject().GetComponentInChildren<Grabber>(true);
+    if (!grabber) return;
+    grabber->gameObject().tag = "Hand";
+    grabber->gameObject().AddComponent<VRHandInteraction>()->handGrabber = grabber;
+}
+
 void AddUIPointer(Transform& hand) {
     GameObject* pointer = GameObject::Create("UIPointer", &hand);
     auto* line = pointer->AddComponent<LineRenderer>();
@@ -238,6 +247,10 @@ GameObject* BuildTree(const PlayerRigOptions& o) {
     if (o.grabbers) {
         AddGrabber(o, left->transform(), ControllerHand::Left);
         AddGrabber(o, right->transform(), ControllerHand::Right);
+    }
+    if (o.punches) {
+        AddPunch(left->transform());
+        AddPunch(right->transform());
     }
     if (o.uiPointer) AddUIPointer(right->transform());
 

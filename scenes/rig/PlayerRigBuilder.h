@@ -48,6 +48,9 @@ struct PlayerRigOptions {
     // trigger, the right button or E the right grip, Q and Z the left grip and trigger, R and F raise and
     // lower the camera.
     bool desktopEmulator = false;
+    // Punches from the grabbers (see `grabbers`): each is tagged "Hand" and strikes "Enemy" colliders
+    // with the hand's shape, counting towards the combo.
+    bool punches = false;
 };
 
 // Character-capsule body: its centre hangs below the rig's origin, as the locomotion's own set-up

@@ -1,0 +1,94 @@
+#include "scenes/arena/ArenaProps.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/combat/VRMeleeWeapon.h"
+#include "game/grab/Grabbable.h"
+#include "game/grab/GrabbablesInTrigger.h"
+#include "game/grab/SnapZone.h"
+#include "scenes/weapons/WeaponTemplates.h"
+
+using namespace engine;
+
+namespace Tarn::arena {
+
+namespace {
+
+// To the player's left, so the way ahead stays open for the enemies.
+const Vector3 kTableCentre(-2.0f, 0.4f, 0.5f);
+constexpr float kTableTop = 0.8f;
+
+Vector3 OnTable(float x, float z) {
+    return kTableCentre + Vector3(x, kTableTop / 2.0f + 0.06f, z);
+}
+
+void BuildMace() {
+    GameObject* mace = GameObject::Create("Mace");
+    mace->transform().SetPosition(OnTable(0.0f, 0.1f));
+    mace->transform().SetRotation(Quat::Euler(0.0f, 0.0f, 90.0f));
+    mace->AddComponent<Rigidbody>()->mass = 1.5f;
+    auto* handle = mace->AddComponent<CapsuleCollider>();
+    handle->radius = 0.03f;
+    handle->height = 0.7f;
+    GameObject* head = GameObject::Create("Head", &mace->transform());
+    head->transform().SetLocalPosition(Vector3(0.0f, 0.35f, 0.0f));
+    head->AddComponent<SphereCollider>()->radius = 0.08f;
+    auto* grip = mace->AddComponent<Grabbable>();
+    grip->GrabMechanic = GrabMechanicKind::Precise;
+    mace->AddComponent<VRMeleeWeapon>();
+}
+
+void BuildPistol() {
+    GameObject* hitFX = weapons::MakeHitFXTemplate();
+    RaycastWeapon* gun =
+        weapons::MakePistol(hitFX, weapons::MakeProjectileTemplate(hitFX), weapons::MakeCasingTemplate());
+    gun->transform().SetPosition(OnTable(0.0f, -0.15f));
+}
+
+// Takes whatever a hand lets go of near the right hip; the zone's own grab hands it back.
+void BuildHolster(Transform& player) {
+    GameObject* z = GameObject::Create("Belt Holster", &player);
+    z->layer = 2;
+    z->transform().SetLocalPosition(Vector3(0.25f, -0.2f, 0.0f));
+    auto* sphere = z->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = 0.12f;
+    z->AddComponent<GrabbablesInTrigger>();
+    z->AddComponent<SnapZone>();
+    auto* own = z->AddComponent<Grabbable>();
+    own->GrabPhysics = GrabPhysicsMode::None;
+    own->ParentHandModel = false;
+}
+
+}  // namespace
+
+BoxCollider* BuildWeaponsTable() {
+    GameObject* table = GameObject::Create("Weapons Table");
+    table->transform().SetPosition(kTableCentre);
+    table->isStatic = true;
+    auto* box = table->AddComponent<BoxCollider>();
+    box->size = Vector3(0.6f, kTableTop, 1.2f);
+    return box;
+}
+
+Grabbable* BuildCrate(const Vector3& at) {
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform().SetPosition(at);
+    crate->AddComponent<Rigidbody>()->mass = 0.8f;
+    crate->AddComponent<BoxCollider>()->size = Vector3(0.15f);
+    auto* grab = crate->AddComponent<Grabbable>();
+    grab->GrabPhysics = GrabPhysicsMode::FixedJoint;
+    return grab;
+}
+
+void BuildWeapons(Transform& player) {
+    BuildMace();
+    BuildPistol();
+    BuildCrate(OnTable(0.0f, 0.4f));
+    BuildCrate(OnTable(0.0f, -0.45f));
+    BuildHolster(player);
+}
+
+}  // namespace Tarn::arena
