@@ -8,6 +8,7 @@
 #include "game/grab/Grabbable.h"
 #include "game/grab/GrabbablesInTrigger.h"
 #include "game/grab/SnapZone.h"
+#include "scenes/weapons/BowTemplates.h"
 #include "scenes/weapons/WeaponTemplates.h"
 
 using namespace engine;
@@ -40,11 +41,20 @@ void BuildMace() {
     mace->AddComponent<VRMeleeWeapon>();
 }
 
+// A magazine pistol, loaded and chambered, with a spare "Clip" beside it.
 void BuildPistol() {
     GameObject* hitFX = weapons::MakeHitFXTemplate();
-    RaycastWeapon* gun =
-        weapons::MakePistol(hitFX, weapons::MakeProjectileTemplate(hitFX), weapons::MakeCasingTemplate());
+    RaycastWeapon* gun = weapons::MakeLoadedPistol(hitFX, weapons::MakeProjectileTemplate(hitFX),
+                                                   weapons::MakeCasingTemplate());
     gun->transform().SetPosition(OnTable(0.0f, -0.15f));
+    GameObject* spare = GameObject::Create("Clip");
+    spare->transform().SetPosition(OnTable(0.15f, -0.15f));
+    weapons::MakeClip(*spare, 10);
+}
+
+// The bow lies across the table's far end with its arrows beside it.
+void BuildBow() {
+    weapons::MakeBowWithArrows(OnTable(-0.2f, -0.3f), 3);
 }
 
 // Takes whatever a hand lets go of near the right hip; the zone's own grab hands it back.
@@ -86,6 +96,7 @@ Grabbable* BuildCrate(const Vector3& at) {
 void BuildWeapons(Transform& player) {
     BuildMace();
     BuildPistol();
+    BuildBow();
     BuildCrate(OnTable(0.0f, 0.4f));
     BuildCrate(OnTable(0.0f, -0.45f));
     BuildHolster(player);

@@ -38,6 +38,7 @@
 #include "scenes/combat/CombatHud.h"
 #include "scenes/enemies/EnemyTemplates.h"
 #include "scenes/flow/SetupUi.h"
+#include "scenes/magic/MagicAttacks.h"
 #include "scenes/rig/PlayerRigBuilder.h"
 
 using namespace engine;
@@ -153,6 +154,7 @@ GameObject* BuildPlayer(const ArenaOptions& options) {
     rig.playerRotation = true;
     rig.screenFader = true;
     GameObject* player = BuildPlayerRig(rig);
+    BuildMagicAttacks(*player);
     Transform* root = &player->transform();
     if (auto* head = root->Find("CameraRig/TrackingSpace/CenterEyeAnchor/HeadHitZone"))
         head->gameObject().GetComponent<VRBodyPart>()->damageMultiplier = options.headDamage;

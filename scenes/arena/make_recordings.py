@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the arena's recorded games next to this script:
 
-  fight-to-victory.txt  turns on the spot in snap turns, steps towards the enemies and throws
-                        left-right-left fists at whatever stands in front, pausing once, until the
-                        countdown runs out and the victory scene loads.
+  fight-to-victory.txt  turns on the spot in snap turns, steps towards the enemies, throws
+                        left-right-left fists at whatever stands in front and now and then casts a
+                        fireball, pausing once, until the countdown runs out and the victory scene
+                        loads.
   stand-to-defeat.txt   stands still with the hands down until the enemies kill the player and the
                         game-over scene loads.
 
@@ -23,6 +24,7 @@ REST = {"left": (-0.2, 1.0, 0.1), "right": (0.2, 1.0, 0.1)}
 PUNCH_FRAMES = 10  # out in 10 frames (5.4 m/s), back in 10
 PUNCH_FROM, PUNCH_TO = 0.1, 0.7
 PUNCH_Y = 1.35
+CAST_FRAMES = 225  # the charge is full after two seconds; the key lets go a little after
 
 
 def pose(side, x, y, z):
@@ -59,9 +61,16 @@ def fight():
     resumed = pause_at + FPS
     frame = FPS  # the first second stands and looks
     n = 0
+    casts = [20 * FPS, 50 * FPS, 80 * FPS]  # a fireball now and then: key 1 held while it charges
     while frame + cycle < LENGTH:
         if pause_at - cycle < frame + cycle and frame < resumed:
             frame = resumed + 10
+            continue
+        if casts and frame >= casts[0]:
+            casts.pop(0)
+            events.append((frame, "key down 1"))
+            events.append((frame + CAST_FRAMES, "key up 1"))
+            frame += CAST_FRAMES + 20
             continue
         punch(events, frame, "left")
         punch(events, frame + 20, "right")
