@@ -4,6 +4,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/combat/VRMeleeWeapon.h"
 #include "game/grab/Grabbable.h"
 #include "game/grab/GrabbablesInTrigger.h"
@@ -74,12 +78,23 @@ void BuildHolster(Transform& player) {
 
 }  // namespace
 
+void AddBoxModel(GameObject& box, const Vector3& size, const Color& color, const Vector3& center) {
+    GameObject* model = GameObject::Create("Model", &box.transform());
+    model->transform().SetLocalPosition(center);
+    model->transform().SetLocalScale(size);
+    model->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Cube());
+    auto material = std::make_shared<Material>("Standard");
+    material->SetColor(color);
+    model->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+}
+
 BoxCollider* BuildWeaponsTable() {
     GameObject* table = GameObject::Create("Weapons Table");
     table->transform().SetPosition(kTableCentre);
     table->isStatic = true;
     auto* box = table->AddComponent<BoxCollider>();
     box->size = Vector3(0.6f, kTableTop, 1.2f);
+    AddBoxModel(*table, box->size, Color(0.45f, 0.3f, 0.18f, 1.0f));
     return box;
 }
 
@@ -88,6 +103,7 @@ Grabbable* BuildCrate(const Vector3& at) {
     crate->transform().SetPosition(at);
     crate->AddComponent<Rigidbody>()->mass = 0.8f;
     crate->AddComponent<BoxCollider>()->size = Vector3(0.15f);
+    AddBoxModel(*crate, Vector3(0.15f), Color(0.75f, 0.6f, 0.35f, 1.0f));
     auto* grab = crate->AddComponent<Grabbable>();
     grab->GrabPhysics = GrabPhysicsMode::FixedJoint;
     return grab;

@@ -56,6 +56,12 @@ BoxCollider* Block(const char* name, const Vector3& center, const Vector3& size)
     g->isStatic = true;
     auto* box = g->AddComponent<BoxCollider>();
     box->size = size;
+    const bool floor = std::string(name) == "Floor";
+    const bool pillar = std::string(name) == "Pillar";
+    AddBoxModel(*g, size,
+                floor    ? Color(0.35f, 0.37f, 0.4f, 1.0f)
+                : pillar ? Color(0.7f, 0.62f, 0.48f, 1.0f)
+                         : Color(0.5f, 0.45f, 0.42f, 1.0f));
     return box;
 }
 
@@ -91,6 +97,7 @@ void BuildHazard() {
     auto* box = pool->AddComponent<BoxCollider>();
     box->size = Vector3(3.0f, 0.1f, 3.0f);
     box->isTrigger = true;
+    AddBoxModel(*pool, box->size, Color(0.95f, 0.35f, 0.05f, 1.0f));
 }
 
 std::shared_ptr<AudioClip> Clip(const char* name, float seconds) {
@@ -153,6 +160,7 @@ GameObject* BuildPlayer(const ArenaOptions& options) {
     rig.uiPointer = true;
     rig.playerRotation = true;
     rig.screenFader = true;
+    rig.desktopEmulator = true;
     GameObject* player = BuildPlayerRig(rig);
     BuildMagicAttacks(*player);
     Transform* root = &player->transform();
@@ -193,6 +201,8 @@ void BuildCombatHud(Transform& head) {
 
 void BuildSpawner(const ArenaOptions& options) {
     GameObject* predator = BuildEnemyTemplate("Predator");
+    AddBoxModel(*predator, Vector3(0.6f, 1.8f, 0.4f), Color(0.6f, 0.1f, 0.12f, 1.0f),
+                Vector3(0.0f, 0.9f, 0.0f));
     auto* ai = predator->GetComponent<VREnemyAI>();
     // Close enough for the claws to reach the body, far enough to be punched back.
     ai->stopDistance = options.enemyStopDistance;
