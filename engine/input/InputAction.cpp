@@ -128,6 +128,24 @@ bool ParseHand(const std::string& usage, InputBindingPath& out, std::string* err
 
 bool ResolveControl(InputBindingPath& out, std::string* error) {
     using L = InputBindingPath::Layout;
+    if (out.layout == L::Keyboard && out.control.starts_with("keys(")) {
+        if (out.control.back() != ')') return Fail(error, "missing ')' after the keys");
+        const std::string list = out.control.substr(5, out.control.size() - 6);
+        size_t from = 0;
+        for (int i = 0; i < 4; ++i) {
+            const size_t comma = list.find(',', from);
+            if ((i < 3) != (comma != std::string::npos))
+                return Fail(error, "keys(...) takes four keys: up, down, left, right");
+            const std::string name =
+                list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            const auto key = KeyFromName(name);
+            if (!key) return Fail(error, "unknown key '" + name + "'");
+            out.vectorKeys[i] = *key;
+            from = comma + 1;
+        }
+        out.keyVector = true;
+        return out.component == 0 || Fail(error, "keys(...) has no axes to pick");
+    }
     if (out.layout == L::Keyboard) {
         const auto key = KeyFromName(out.control);
         if (!key) return Fail(error, "unknown key '" + out.control + "'");
@@ -257,7 +275,14 @@ Reading Read(const InputBindingPath& p) {
     Reading r;
     switch (p.layout) {
         case InputBindingPath::Layout::Keyboard:
-            r = FromButton(Keyboard::Key(p.key));
+            if (p.keyVector) {
+                auto down = [&](int i) { return Keyboard::Key(p.vectorKeys[i]).IsPressed() ? 1.0f : 0.0f; };
+                Vector2 v(down(3) - down(2), down(0) - down(1));
+                if (glm::length(v) > 1.0f) v = glm::normalize(v);
+                r = FromVector(v);
+            } else {
+                r = FromButton(Keyboard::Key(p.key));
+            }
             break;
         case InputBindingPath::Layout::Mouse:
             r = ReadMouse(p);

@@ -19,8 +19,10 @@ enum class InputActionType { Value, Button, PassThrough };
 enum class InputActionPhase { Disabled, Waiting, Started, Performed, Canceled };
 
 // A binding path split into its parts, e.g. "<XRController>{LeftHand}/{grip}", "<Mouse>/scroll/y" or
-// "<XRHand>{RightHand}/pinchStrength". XRHand paths read hand-tracking devices only, XRController
-// paths controllers only, so a tracked hand and a controller on the same side never mix.
+// "<XRHand>{RightHand}/pinchStrength". "<Keyboard>/keys(w,s,a,d)" reads four keys (up, down, left,
+// right) as a 2D vector of length at most 1, for actions that take a stick. XRHand paths read hand-tracking
+// devices only, XRController paths controllers only, so a tracked hand and a controller on the same side
+// never mix.
 struct InputBindingPath {
     enum class Layout { XRController, XRHMD, XRHand, Keyboard, Mouse };
     enum class Hand { Any, Left, Right };
@@ -31,6 +33,8 @@ struct InputBindingPath {
     char component = 0;                 // 'x' or 'y' to read one axis of a 2D control
     std::vector<std::string> features;  // XR feature names tried in order
     KeyCode key = KeyCode::None;
+    bool keyVector = false;  // the four keys of a "keys(up,down,left,right)" control
+    KeyCode vectorKeys[4] = {KeyCode::None, KeyCode::None, KeyCode::None, KeyCode::None};
 
     // Refuses an unknown layout, usage or control with a message in `error`.
     static std::optional<InputBindingPath> Parse(const std::string& path, std::string* error = nullptr);

@@ -222,6 +222,10 @@ void AddDesktopEmulator(GameObject& root) {
     emulator->LeftTriggerAction = bind("LeftTrigger", InputActionType::Value, {"<Keyboard>/z"});
     emulator->PlayerUpAction = bind("PlayerUp", InputActionType::Button, {"<Keyboard>/r"});
     emulator->PlayerDownAction = bind("PlayerDown", InputActionType::Button, {"<Keyboard>/f"});
+    // Walking with W, A, S and D, when the rig walks at all.
+    if (auto* locomotion = root.GetComponentInChildren<SmoothLocomotion>(true);
+        locomotion && !locomotion->MoveAction)
+        locomotion->MoveAction = bind("Move", InputActionType::Value, {"<Keyboard>/keys(w,s,a,d)"});
 }
 
 GameObject* BuildTree(const PlayerRigOptions& o) {

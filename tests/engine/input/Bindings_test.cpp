@@ -238,6 +238,20 @@ TEST_F(BindingsTest, DesktopBindings) {
          },
          {-120, 0}},
         {"<XRHMD>/userPresence", [] {}, {1, 0}},
+        {"<Keyboard>/keys(w,s,a,d)", [] { SimulatedInput::PressKey(KeyCode::W); }, {0, 1}},
+        {"<Keyboard>/keys(w,s,a,d)", [] { SimulatedInput::PressKey(KeyCode::A); }, {-1, 0}},
+        {"<Keyboard>/keys(w,s,a,d)",
+         [] {
+             SimulatedInput::PressKey(KeyCode::S);
+             SimulatedInput::PressKey(KeyCode::D);
+         },
+         {0.70710677f, -0.70710677f}},
+        {"<Keyboard>/keys(w,s,a,d)",
+         [] {
+             SimulatedInput::PressKey(KeyCode::W);
+             SimulatedInput::PressKey(KeyCode::S);
+         },
+         {0, 0}},
     };
     for (const auto& c : cases) {
         InputAction action(c.path, T::PassThrough, c.path);
@@ -278,6 +292,10 @@ TEST_F(BindingsTest, MalformedPathsAreRefusedWithAReason) {
         {"<XRController>{LeftHand}/pinchStrength", "unknown XR control 'pinchstrength'"},
         {"<XRHMD>{LeftHand}/userPresence", "needs <XRController> or <XRHand>"},
         {"<XRHand>{Head}/pinchStrength", "unknown usage {Head}"},
+        {"<Keyboard>/keys(w,s,a)", "takes four keys"},
+        {"<Keyboard>/keys(w,s,a,d,e)", "takes four keys"},
+        {"<Keyboard>/keys(w,s,a,nokey)", "unknown key 'nokey'"},
+        {"<Keyboard>/keys(w,s,a,d/x", "missing ')'"},
     };
     for (const auto& c : cases) {
         std::string error;
