@@ -203,6 +203,7 @@ void BuildRoom() {
 
     Tarn::PlayerRigOptions options;
     options.grabbers = true;
+    options.desktopEmulator = true;
     Tarn::BuildPlayerRig(options);
 }
 

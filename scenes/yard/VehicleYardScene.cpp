@@ -156,6 +156,7 @@ void BuildYard() {
     Block("Ground", Vector3(0.0f, -0.5f, 0.0f), Vector3(400.0f, 1.0f, 400.0f));
     Tarn::PlayerRigOptions options;
     options.grabbers = true;
+    options.desktopEmulator = true;
     Tarn::BuildPlayerRig(options);
 
     // The wheel steers through its value; the stick's vector reaches the car only while it is held.
