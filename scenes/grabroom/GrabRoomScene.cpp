@@ -18,6 +18,7 @@
 #include "scenes/grabroom/GrabRoomLogger.h"
 #include "scenes/grabroom/GrabRoomZoneHandle.h"
 #include "scenes/rig/PlayerRigBuilder.h"
+#include "scenes/rig/RoomBasics.h"
 
 using namespace engine;
 using Tarn::Grabbable;
@@ -210,15 +211,7 @@ void BuildRoom() {
 }  // namespace
 
 void BuildGrabRoom(Scene&) {
-    // A simulated headset and controllers, unless a runtime already brought its own.
-    if (!InputDevices::GetDeviceAtXRNode(XRNode::Head).IsValid())
-        SimulatedXR::CreateRig(DeviceFamily::OculusQuest);
-    GameObject::Create("InputBridge")->AddComponent<Tarn::InputBridge>();
-    GameObject* panel = GameObject::Create("Debug Panel");
-    panel->transform().SetPosition(Vector3(0.0f, 1.6f, 1.5f));
-    auto* utils = GameObject::Create("VRUtils")->AddComponent<Tarn::VRUtils>();
-    utils->DebugTextHolder = &panel->transform();
-    utils->DebugFont = "DejaVuSans";
+    Tarn::BuildRoomBasics();
     BuildRoom();
 }
 

@@ -17,6 +17,7 @@
 #include "game/props/VehicleController.h"
 #include "game/util/VRUtils.h"
 #include "scenes/rig/PlayerRigBuilder.h"
+#include "scenes/rig/RoomBasics.h"
 #include "scenes/yard/YardLogger.h"
 #include "scenes/yard/YardStickRelay.h"
 
@@ -175,15 +176,7 @@ void BuildYard() {
 }
 
 void BuildVehicleYard(Scene&) {
-    // A simulated headset and controllers, unless a runtime already brought its own.
-    if (!InputDevices::GetDeviceAtXRNode(XRNode::Head).IsValid())
-        SimulatedXR::CreateRig(DeviceFamily::OculusQuest);
-    GameObject::Create("InputBridge")->AddComponent<Tarn::InputBridge>();
-    GameObject* panel = GameObject::Create("Debug Panel");
-    panel->transform().SetPosition(Vector3(0.0f, 1.6f, 1.5f));
-    auto* utils = GameObject::Create("VRUtils")->AddComponent<Tarn::VRUtils>();
-    utils->DebugTextHolder = &panel->transform();
-    utils->DebugFont = "DejaVuSans";
+    Tarn::BuildRoomBasics();
     BuildYard();
 }
 
