@@ -133,6 +133,14 @@ struct PlainStack {
     }
 };
 
+// Contact points in a world's manifolds: equal on both sides when they simulate the same stack.
+int ContactPoints(btDynamicsWorld& w) {
+    btDispatcher& d = *w.getDispatcher();
+    int points = 0;
+    for (int i = 0; i < d.getNumManifolds(); ++i) points += d.getManifoldByIndexInternal(i)->getNumContacts();
+    return points;
+}
+
 template <class F>
 double Seconds(F&& f) {
     const auto start = Clock::now();
@@ -156,6 +164,8 @@ void BM_Stack(benchmark::State& state) {
         state.counters["engine_over_bullet"] = bullet > 0 ? engine / bullet : 0;
         state.counters["engine_awake_at_end"] = ours.Awake();
         state.counters["bullet_awake_at_end"] = plain.Awake();
+        state.counters["engine_points_at_end"] = ContactPoints(ours.physics->Dynamics());
+        state.counters["bullet_points_at_end"] = ContactPoints(plain.world);
     }
 }
 BENCHMARK(BM_Stack)

@@ -39,6 +39,10 @@ public:
             }
     }
     size_t Size() const { return count_; }
+    // Asks the cache for the slot a lookup of the pair starts at.
+    void Prefetch(const Collider* a, const Collider* b) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Hash(a, b) & (slots_.size() - 1)]);
+    }
 
 private:
     static Collider* Tombstone() { return reinterpret_cast<Collider*>(uintptr_t{1}); }

@@ -955,14 +955,54 @@ int PhysicsWorld::TouchPair(Collider* c0, Collider* c1, bool trigger) {
     return s.event;
 }
 
+namespace {
+
+// Where the contact pass reads an object: its flags and activation, and its user fields.
+struct ObjectFields : btCollisionObject {
+    static const void* Flags(const btCollisionObject* o) { return &(o->*&ObjectFields::m_collisionFlags); }
+    static const void* User(const btCollisionObject* o) { return &(o->*&ObjectFields::m_userIndex); }
+};
+
+}  // namespace
+
+// Thousands of manifolds, their objects, colliders and pair states outgrow the near caches, and each
+// is reached through the one before: ask for each link a few manifolds before the pass needs it.
+void PhysicsWorld::PrefetchManifolds(btPersistentManifold* const* manifolds, int i, int count) {
+    constexpr int kManifold = 12, kObjects = 8, kPair = 4;
+    if (i + kManifold < count) {
+        const btManifoldPoint* cache = &manifolds[i + kManifold]->getContactPoint(0);
+        __builtin_prefetch(&cache->m_distance1);
+        __builtin_prefetch(cache + MANIFOLD_CACHE_SIZE);  // the bodies and the point count
+    }
+    if (i + kObjects < count) {
+        const btPersistentManifold* m = manifolds[i + kObjects];
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
+            __builtin_prefetch(ObjectFields::Flags(o));
+            __builtin_prefetch(ObjectFields::User(o));
+        }
+    }
+    if (i + kPair < count) {
+        const btPersistentManifold* m = manifolds[i + kPair];
+        Collider* a = SingleCollider(m->getBody0());
+        Collider* b = SingleCollider(m->getBody1());
+        if (!a || !b) return;
+        __builtin_prefetch(&a->Runtime().heardStep);
+        __builtin_prefetch(&b->Runtime().heardStep);
+        if (std::less<Collider*>()(b, a)) std::swap(a, b);
+        pairs_.Prefetch(a, b);
+    }
+}
+
 void PhysicsWorld::CollectContacts() {
     ++step_;
     contacts_.Clear();
     // Every manifold would be skipped and every pair kept as it was.
     if (Quiescent()) return;
     const int count = dispatcher_->getNumManifolds();
+    btPersistentManifold* const* manifolds = dispatcher_->getInternalManifoldPointer();
     for (int i = 0; i < count; ++i) {
-        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        PrefetchManifolds(manifolds, i, count);
+        const btPersistentManifold* m = manifolds[i];
         const int points = m->getNumContacts();
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();

@@ -204,6 +204,7 @@ private:
     void RecordSweeps(const Rigidbody& b);
     void SweepTriggers();
     void CollectContacts();
+    void PrefetchManifolds(btPersistentManifold* const* manifolds, int i, int count);
     // Marks the pair as touching in this step; its record's index when anyone listens, else -1.
     int TouchPair(Collider* c0, Collider* c1, bool trigger);
     void AddPoint(int record, const btManifoldPoint& p, bool swapped, Collider* a, Collider* b);
