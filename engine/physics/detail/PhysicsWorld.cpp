@@ -491,11 +491,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     rt.world = this;
     rt.transform = &b.transform();
     bodies_.push_back(&b);
-    rt.empty = std::make_unique<btEmptyShape>();
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rt.empty.get());
-    info.m_linearSleepingThreshold = 0.1f;
-    info.m_angularSleepingThreshold = 0.1f;
-    rt.body = std::make_unique<btRigidBody>(info);
+    rt.body.reset(BodyStore::Make(0.1f, 0.1f));
     rt.body->setUserPointer(&b);
     rt.body->setUserIndex(kBodyTag);
     rt.body->setLinearVelocity(ToBt(rt.velocity));
@@ -528,7 +524,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     if (rt.body->isInWorld()) dynamics_->removeRigidBody(rt.body.get());
     rt.body.reset();
     rt.compound.reset();
-    rt.empty.reset();
     rt.world = nullptr;
     std::erase(bodies_, &b);
     // What the body carried joins the next body above, or stays in the world as static colliders.
@@ -558,7 +553,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
         rt.com = weight > 0.0f ? sum / weight : Vector3(0.0f);
     }
     rt.compound.reset();
-    btCollisionShape* shape = rt.empty.get();
+    btCollisionShape* shape = BodyStore::Shapeless();
     for (size_t i = 0; i < rt.solids.size(); ++i) {
         ColliderRuntime& cr = rt.solids[i]->Runtime();
         cr.localPosition = inv * (rt.solids[i]->WorldCenter() - pose.position) - rt.com;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/physics/detail/BodyStore.h"
 
 class btRigidBody;
 class btCompoundShape;
@@ -24,9 +25,8 @@ struct RigidbodyRuntime {
 
     PhysicsWorld* world = nullptr;
     Transform* transform = nullptr;  // the body's own, while simulated
-    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btRigidBody, BodyStore::Release> body;
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btCollisionShape> empty;
     std::vector<Collider*> solids;    // in compound child order
     std::vector<Collider*> triggers;  // own objects that follow the body
     bool shapeDirty = true;
