@@ -19,13 +19,18 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     return World::Current().NewGameObject(name, parent);
 }
 
+std::atomic<uint64_t> GameObject::listenerEpoch_{1};
+
 bool GameObject::IsGone(const Component* c) {
     return c->Handle()->target == nullptr;
 }
 
 void GameObject::Adopt(Component* component) {
     components_.emplace_back(component);
-    if (component->typeInfo_->listensToContacts) ++contactListeners_;
+    if (component->typeInfo_->listensToContacts) {
+        ++contactListeners_;
+        listenerEpoch_.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 std::unique_ptr<Component> GameObject::Release(const Component* component) {
@@ -34,7 +39,10 @@ std::unique_ptr<Component> GameObject::Release(const Component* component) {
     if (it == components_.end()) return nullptr;
     std::unique_ptr<Component> owned = std::move(*it);
     components_.erase(it);
-    if (owned->typeInfo_->listensToContacts) --contactListeners_;
+    if (owned->typeInfo_->listensToContacts) {
+        --contactListeners_;
+        listenerEpoch_.fetch_add(1, std::memory_order_relaxed);
+    }
     return owned;
 }
 

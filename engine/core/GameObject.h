@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -102,6 +104,8 @@ public:
     // Components whose type takes contact or trigger callbacks, enabled or not (contacts reach disabled
     // components of active objects). Kept as components come and go, so dispatch can skip an object cheaply.
     int ContactListenerCount() const { return contactListeners_; }
+    // Changes whenever any object's count does, so a cached answer can tell it is still good.
+    static uint64_t ContactListenerEpoch() { return listenerEpoch_.load(std::memory_order_relaxed); }
     // Orders scene-wide lookups across scenes.
     uint64_t CreationSeq() const { return creationSeq_; }
 
@@ -144,6 +148,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     uint64_t creationSeq_ = 0;
     int contactListeners_ = 0;
+    static std::atomic<uint64_t> listenerEpoch_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
 };

@@ -79,6 +79,8 @@ public:
     // Bumped by every change to this transform or an ancestor: the physics layer uses it to see
     // code-written poses.
     uint64_t Version() const { return version_; }
+    // Asks the cache for the version ahead of a pass over many transforms.
+    void PrefetchVersion() const { __builtin_prefetch(&version_); }
     bool hasChanged = false;
 
 private:

@@ -48,7 +48,8 @@ struct ColliderRuntime {
     Vector3 appliedScale{1.0f};
     uint64_t seenVersion = 0;
     int appliedLayer = 0;
-    uint64_t heardStep = 0;  // the contact pass that last asked whether anyone listens
+    // Whether anyone listens to the collider's contacts, as of these listener counts.
+    uint64_t heardEpoch = 0;
     bool heard = false;
 };
 

@@ -97,6 +97,32 @@ struct Pose {
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// Where the passes read an object: its flags and activation, and its user fields.
+struct ObjectFields : btCollisionObject {
+    static const void* Flags(const btCollisionObject* o) { return &(o->*&ObjectFields::m_collisionFlags); }
+    static const void* User(const btCollisionObject* o) { return &(o->*&ObjectFields::m_userIndex); }
+};
+
+// The body passes reach each body through its component: ask for the component eight bodies ahead
+// and for what it points at four ahead, so the links are in the cache when the pass gets there.
+void PrefetchBodies(const std::vector<Rigidbody*>& bodies, size_t i) {
+    constexpr size_t kComponent = 8, kLinks = 4;
+    if (i + kComponent < bodies.size()) {
+        const Rigidbody* b = bodies[i + kComponent];
+        __builtin_prefetch(b);
+        __builtin_prefetch(&b->Runtime());
+    }
+    if (i + kLinks < bodies.size()) {
+        const RigidbodyRuntime& rt = bodies[i + kLinks]->Runtime();
+        if (const btRigidBody* body = rt.body.get()) {
+            __builtin_prefetch(ObjectFields::Flags(body));
+            __builtin_prefetch(&body->getWorldTransform());
+            __builtin_prefetch(&body->getLinearVelocity());
+        }
+        if (rt.transform) rt.transform->PrefetchVersion();
+    }
+}
+
 Pose BodyPose(const Rigidbody& b) {
     const btTransform& t = b.Runtime().body->getWorldTransform();
     Pose p;
@@ -273,6 +299,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     ColliderRuntime& rt = c.Runtime();
     if (rt.world) return;
     rt.world = this;
+    rt.heardEpoch = 0;  // its body, and so who listens, may differ from when it was last here
     rt.applied = c.Params();
     rt.transform = &c.transform();
     rt.surface = c.Material();
@@ -377,7 +404,15 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
 
 void PhysicsWorld::SyncColliders(bool surfaces) {
     std::vector<Collider*> reregister;
+    constexpr size_t kAhead = 8;  // each collider's look is three misses in a large world
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + kAhead < colliders_.size()) {
+            const Registered& next = colliders_[i + kAhead];
+            __builtin_prefetch(next.collider);
+            __builtin_prefetch(&next.collider->Runtime().seenVersion);
+            __builtin_prefetch(&next.object->layer);
+            next.transform->PrefetchVersion();
+        }
         // Runs before every query: the common case, nothing changed, must stay cheap, so the
         // transform and object come straight from the list rather than through the collider.
         const Registered& r = colliders_[i];
@@ -722,7 +757,9 @@ void PhysicsWorld::PushBodies(float dt) {
     // One pass over the bodies; every pass costs a cache miss or more per body in a large world.
     kinematic_.clear();
     swept_.clear();
-    for (Rigidbody* b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchBodies(bodies_, i);
+        Rigidbody* b = bodies_[i];
         RigidbodyRuntime& rt = b->Runtime();
         if (rt.shapeDirty) RebuildBody(*b);
         if (b->detectCollisions != rt.detect) RebuildBody(*b);
@@ -820,7 +857,9 @@ void PhysicsWorld::PreTick(btDynamicsWorld* world, btScalar) {
 }
 
 void PhysicsWorld::PullBodies() {
-    for (Rigidbody* b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchBodies(bodies_, i);
+        Rigidbody* b = bodies_[i];
         RigidbodyRuntime& rt = b->Runtime();
         btRigidBody* body = rt.body.get();
         rt.velocityWritten = false;
@@ -889,11 +928,11 @@ void PhysicsWorld::SweepTriggers() {
 }
 
 bool PhysicsWorld::Heard(Collider& c) {
-    // Listeners come and go only while game code runs, never within a contact pass: one look per
-    // collider and pass.
+    // The answer holds until some object's listeners change or the collider is registered again.
     ColliderRuntime& rt = c.Runtime();
-    if (rt.heardStep == step_) return rt.heard;
-    rt.heardStep = step_;
+    const uint64_t epoch = GameObject::ContactListenerEpoch();
+    if (rt.heardEpoch == epoch) return rt.heard;
+    rt.heardEpoch = epoch;
     rt.heard = Listened(c);
     return rt.heard;
 }
@@ -950,16 +989,6 @@ int PhysicsWorld::TouchPair(Collider* c0, Collider* c1, bool trigger) {
     return s.event;
 }
 
-namespace {
-
-// Where the contact pass reads an object: its flags and activation, and its user fields.
-struct ObjectFields : btCollisionObject {
-    static const void* Flags(const btCollisionObject* o) { return &(o->*&ObjectFields::m_collisionFlags); }
-    static const void* User(const btCollisionObject* o) { return &(o->*&ObjectFields::m_userIndex); }
-};
-
-}  // namespace
-
 // Thousands of manifolds, their objects, colliders and pair states outgrow the near caches, and each
 // is reached through the one before: ask for each link a few manifolds before the pass needs it.
 void PhysicsWorld::PrefetchManifolds(btPersistentManifold* const* manifolds, int i, int count) {
@@ -981,8 +1010,8 @@ void PhysicsWorld::PrefetchManifolds(btPersistentManifold* const* manifolds, int
         Collider* a = SingleCollider(m->getBody0());
         Collider* b = SingleCollider(m->getBody1());
         if (!a || !b) return;
-        __builtin_prefetch(&a->Runtime().heardStep);
-        __builtin_prefetch(&b->Runtime().heardStep);
+        __builtin_prefetch(&a->Runtime().heardEpoch);
+        __builtin_prefetch(&b->Runtime().heardEpoch);
         if (std::less<Collider*>()(b, a)) std::swap(a, b);
         pairs_.Prefetch(a, b);
     }

@@ -170,6 +170,26 @@ TEST_F(ContactsTest, CallbacksReachTheBodysObjectForChildColliders) {
     EXPECT_GT(rootLog->Count("CollisionStay:Wall"), 0);
 }
 
+TEST_F(ContactsTest, AListenerAddedDuringAContactHearsItFromTheNextStep) {
+    // Nobody listened while the finger touched the wall; a listener then comes on the finger's own
+    // object or on its body's.
+    for (const bool onBody : {false, true}) {
+        SCOPED_TRACE(onBody ? "on the body's object" : "on the collider's object");
+        GameObject* root = Make("Hand");
+        root->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* finger = Make("Finger", &root->transform());
+        finger->AddComponent<SphereCollider>()->radius = 0.1f;
+        GameObject* wall = Box("Wall", Vector3(0), Vector3(0.5f), false);
+        Steps(3);
+        auto* log = (onBody ? root : finger)->AddComponent<ContactLog>();
+        Steps(2);
+        EXPECT_EQ(log->Sequence(), "CollisionStay:Wall");
+        EXPECT_EQ(log->Count("CollisionStay:Wall"), 2);
+        DestroyImmediate(root);
+        DestroyImmediate(wall);
+    }
+}
+
 TEST_F(ContactsTest, IgnoredPairsAndLayersDoNotTouch) {
     Physics::SetGravity(Vector3(0, -9.81f, 0));
     struct Case {
