@@ -998,14 +998,15 @@ void PhysicsWorld::PrefetchManifolds(btPersistentManifold* const* manifolds, int
         __builtin_prefetch(&cache->m_distance1);
         __builtin_prefetch(cache + MANIFOLD_CACHE_SIZE);  // the bodies and the point count
     }
-    if (i + kObjects < count) {
+    // Most manifolds of a large pile hold no point: their objects and pairs are not needed.
+    if (i + kObjects < count && manifolds[i + kObjects]->getNumContacts() > 0) {
         const btPersistentManifold* m = manifolds[i + kObjects];
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
             __builtin_prefetch(ObjectFields::Flags(o));
             __builtin_prefetch(ObjectFields::User(o));
         }
     }
-    if (i + kPair < count) {
+    if (i + kPair < count && manifolds[i + kPair]->getNumContacts() > 0) {
         const btPersistentManifold* m = manifolds[i + kPair];
         Collider* a = SingleCollider(m->getBody0());
         Collider* b = SingleCollider(m->getBody1());
