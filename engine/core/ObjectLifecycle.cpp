@@ -43,14 +43,13 @@ class ComponentRefs {
 public:
     explicit ComponentRefs(const GameObject& g) : size_(g.AllComponents().size()) {
         if (size_ > local_.size()) heap_.resize(size_);
-        Ref<Component>* out = data();
+        Ref<Component>* out = size_ > local_.size() ? heap_.data() : local_.data();
         for (size_t i = 0; i < size_; ++i) out[i] = g.AllComponents()[i].get();
     }
-    const Ref<Component>* begin() const { return size_ <= local_.size() ? local_.data() : heap_.data(); }
+    const Ref<Component>* begin() const { return size_ > local_.size() ? heap_.data() : local_.data(); }
     const Ref<Component>* end() const { return begin() + size_; }
 
 private:
-    Ref<Component>* data() { return size_ <= local_.size() ? local_.data() : heap_.data(); }
     size_t size_;
     std::array<Ref<Component>, 8> local_;
     std::vector<Ref<Component>> heap_;
