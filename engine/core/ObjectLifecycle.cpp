@@ -283,9 +283,10 @@ GameObject* ObjectLifecycle::Instantiate(const GameObject& original, const Vecto
     CoreAccess::Invalidate(rt);
     if (position) rt.SetPosition(*position);
     if (rotation) rt.SetRotation(*rotation);
-    std::vector<GameObject*> ignored;
-    CoreAccess::SetActiveInHierarchy(*root, !root->ActiveSelf());  // force a refresh
-    CoreAccess::RefreshActive(*root, ignored);
+    // Nothing has been told of the copy yet: its flags are set, parents first, with no list of changes.
+    const Transform* above = rt.Parent();
+    CoreAccess::SetActiveInHierarchy(
+        *root, root->ActiveSelf() && (!above || above->gameObject().ActiveInHierarchy()));
     for (GameObject* g : made)
         if (g != root)
             CoreAccess::SetActiveInHierarchy(

@@ -245,4 +245,23 @@ TEST_F(InstantiateTest, ADeepTreeCopiesInHierarchyOrderWithReferencesAcrossBranc
     EXPECT_EQ(found, (std::vector<std::string>{"Base (Clone)", "Left", "LeftA", "LeftB", "Right", "RightA"}));
 }
 
+TEST_F(InstantiateTest, ACopyUnderAnInactiveParentSleepsUntilItIsActivated) {
+    GameObject* shelf = Make("Shelf");
+    shelf->SetActive(false);
+    barrel->AddComponent<coretest::Recorder>();
+    coretest::JournalScope journal;
+    GameObject* copy = Instantiate(*root, &shelf->transform(), false);
+    GameObject& copiedBarrel = copy->transform().Find("Barrel")->gameObject();
+    EXPECT_TRUE(copy->ActiveSelf());
+    EXPECT_FALSE(copy->ActiveInHierarchy());
+    EXPECT_FALSE(copiedBarrel.ActiveInHierarchy());
+    const int copied = holder->awakeCount;  // public state, copied as it is
+    EXPECT_EQ(copy->GetComponent<Holder>()->awakeCount, copied);
+    EXPECT_TRUE(journal.lines.empty());
+    shelf->SetActive(true);
+    EXPECT_TRUE(copiedBarrel.ActiveInHierarchy());
+    EXPECT_EQ(copy->GetComponent<Holder>()->awakeCount, copied + 1);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"Barrel.Awake:0", "Barrel.OnEnable"}));
+}
+
 }  // namespace
