@@ -2,12 +2,15 @@
 // turns and sweeps its ray over 200 colliders standing in a ring: static, kinematic and dynamic ones,
 // some with health. Every shot plays its sound, flashes, throws a casing and leaves a hole that lives
 // 10 s. After 15 s of game time the counters give the cost of a shot inside the trigger handling (its
-// ray included), of the ray alone, of a whole frame, and the number of holes alive.
+// ray included) with its heap allocations, of the ray alone, of a whole frame, and the number of holes
+// alive.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -17,8 +20,10 @@
 #include "game/grab/Grabbable.h"
 #include "game/grab/Grabber.h"
 #include "game/input/InputBridge.h"
+#include "game/util/VRUtils.h"
 #include "game/weapons/BulletHole.h"
 #include "scenes/weapons/WeaponTemplates.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -38,15 +43,18 @@ double Micros(Clock::duration d) {
 class TimedGun : public Tarn::RaycastWeapon {
 public:
     double shotMicros = 0, rayMicros = 0;
+    int64_t shotAllocations = 0;
     int shotsTimed = 0;
 
     void OnTrigger(float value) override {
         const float before = GetLastShotTime();
+        const int64_t allocations = tarn::test::AllocationCounter::TotalAllocations();
         const auto t0 = Clock::now();
         RaycastWeapon::OnTrigger(value);
         const auto t1 = Clock::now();
         if (GetLastShotTime() == before) return;
         shotMicros += Micros(t1 - t0);
+        shotAllocations += tarn::test::AllocationCounter::TotalAllocations() - allocations;
         ++shotsTimed;
         const Transform* muzzle = GetMuzzlePointTransform();
         RaycastHit hit;
@@ -137,10 +145,45 @@ void BM_AutomaticGunSweep(benchmark::State& state) {
         state.counters["shots"] = shots;
         state.counters["us_per_shot"] = shots ? gun->shotMicros / shots : 0;
         state.counters["us_per_ray"] = shots ? gun->rayMicros / shots : 0;
+        state.counters["allocs_per_shot"] = shots ? static_cast<double>(gun->shotAllocations) / shots : 0;
         state.counters["us_per_frame"] = frameMicros;
         state.counters["holes_alive"] = static_cast<double>(FindObjectsOfType<Tarn::BulletHole>().size());
     }
 }
 BENCHMARK(BM_AutomaticGunSweep)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The two object trees a shot makes, on their own: the "HitFX" copy stuck to a box, and the
+// positional one-shot of the shot sound. One pair every five frames of 0.01 s, as the gun makes them
+// at 20 shots a second; the holes live 10 s, so about 200 effects are alive.
+void BM_HitEffectAndShotSound(benchmark::State& state) {
+    World world;
+    GameObject* hitFX = weapons::MakeHitFXTemplate(10.0f);
+    world.BeginBuild(world.ActiveScene());
+    GameObject* box = GameObject::Create("Box");
+    box->AddComponent<BoxCollider>();
+    box->isStatic = true;
+    auto* utils = GameObject::Create("Utils")->AddComponent<Tarn::VRUtils>();
+    world.EndBuild();
+    auto shotSound = AudioClip::Create("Shot", 44100 * 4 / 10, 1, 44100);
+    auto* collider = box->GetComponent<Collider>();
+    const Quaternion facing(1, 0, 0, 0);
+    double micros = 0;
+    int64_t made = 0, allocated = 0;
+    for (auto _ : state) {
+        const int64_t before = tarn::test::AllocationCounter::TotalAllocations();
+        const auto t0 = Clock::now();
+        utils->PlaySpatialClipAt(shotSound, Vector3(0, 1, 0), 0.75f, 1.0f);
+        GameObject* fx = Instantiate(*hitFX, Vector3(0, 0.5f, 0), facing);
+        fx->GetComponent<Tarn::BulletHole>()->TryAttachTo(collider);
+        micros += Micros(Clock::now() - t0);
+        allocated += tarn::test::AllocationCounter::TotalAllocations() - before;
+        ++made;
+        world.StepFrames(5, kFrame);
+    }
+    state.counters["us_per_pair"] = made ? micros / static_cast<double>(made) : 0;
+    state.counters["allocs_per_pair"] = made ? static_cast<double>(allocated) / static_cast<double>(made) : 0;
+    state.counters["holes_alive"] = static_cast<double>(FindObjectsOfType<Tarn::BulletHole>().size());
+}
+BENCHMARK(BM_HitEffectAndShotSound)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -81,6 +81,7 @@ public:
     void DestroyIfFinished();
 
 private:
+    friend class AudioSystem;
     bool CanPlay(const char* what) const;
     void Begin(double dspStart);
     void AdvanceClip(double seconds);
@@ -92,6 +93,7 @@ private:
     bool paused_ = false;
     bool startRecorded_ = false;
     bool destroyWhenDone_ = false;
+    bool registered_ = false;  // in its audio layer's list: registering needs no search
     double position_ = 0.0;
     double startDsp_ = 0.0;
     double endDsp_ = kNever;

@@ -29,13 +29,17 @@ void AudioSystem::FrameBegin() {
 }
 
 void AudioSystem::Register(AudioSource& source) {
-    for (const Ref<AudioSource>& r : sources_)
-        if (r.Get() == &source) return;
+    if (source.registered_) return;
+    source.registered_ = true;
     sources_.emplace_back(&source);
 }
 
 void AudioSystem::Unregister(AudioSource& source) {
-    std::erase_if(sources_, [&](const Ref<AudioSource>& r) { return !r || r.Get() == &source; });
+    if (!source.registered_) return;
+    source.registered_ = false;
+    const ObjectHandle* handle = source.Handle().get();
+    std::erase_if(sources_,
+                  [handle](const Ref<AudioSource>& r) { return r.RawHandle().get() == handle || !r; });
 }
 
 double AudioSettings::DspTime() {

@@ -1,7 +1,8 @@
 #include "engine/core/ObjectLifecycle.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
+#include <typeinfo>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
@@ -15,30 +16,58 @@
 namespace engine {
 
 namespace {
-bool IsTransform(const Component* c) {
-    return dynamic_cast<const Transform*>(c) != nullptr;
+// Nothing derives from Transform, so its type record tells without a cast.
+bool IsTransform(const Component& c) {
+    return CoreAccess::HasObject(c) && &c.TypeInfo() == &ComponentRegistry::InfoFor<Transform>();
+}
+// GameObject is final, so one type comparison tells it from a component.
+GameObject* AsGameObject(Object* object) {
+    return typeid(*object) == typeid(GameObject) ? static_cast<GameObject*>(object) : nullptr;
 }
 // Live and not a transform (which goes only with its object).
 bool Destroyable(Object* object) {
     if (!object || object->Handle()->target == nullptr) return false;
-    if (dynamic_cast<Transform*>(object)) {
+    if (AsGameObject(object)) return true;
+    const auto* c = dynamic_cast<const Component*>(object);
+    if (c && IsTransform(*c)) {
         Debug::LogError(
             "Destroying the Transform component is not permitted. Destroy the GameObject instead.", object);
         return false;
     }
     return true;
 }
-std::vector<Ref<Component>> RefsToComponents(const GameObject& g) {
-    std::vector<Ref<Component>> comps;
-    for (auto& c : g.AllComponents()) comps.emplace_back(c.get());
-    return comps;
-}
+
+// An object's components as they are when a walk begins, held by Ref: a callback may add components,
+// or destroy them and the object at once. Objects carry few, so they stay off the heap.
+class ComponentRefs {
+public:
+    explicit ComponentRefs(const GameObject& g) : size_(g.AllComponents().size()) {
+        if (size_ > local_.size()) heap_.resize(size_);
+        Ref<Component>* out = size_ > local_.size() ? heap_.data() : local_.data();
+        for (size_t i = 0; i < size_; ++i) out[i] = g.AllComponents()[i].get();
+    }
+    const Ref<Component>* begin() const { return size_ > local_.size() ? heap_.data() : local_.data(); }
+    const Ref<Component>* end() const { return begin() + size_; }
+
+private:
+    size_t size_;
+    std::array<Ref<Component>, 8> local_;
+    std::vector<Ref<Component>> heap_;
+};
 }  // namespace
 
 void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* child : root.transform().Children()) CollectTree(child->gameObject(), out);
 }
+
+namespace {
+void CollectIndexed(const GameObject& root, int parent, std::vector<std::pair<const GameObject*, int>>& out) {
+    const int self = static_cast<int>(out.size());
+    out.emplace_back(&root, parent);
+    for (const Transform* child : root.transform().Children()) CollectIndexed(child->gameObject(), self, out);
+}
+}  // namespace
 
 // ---- Creation and activation -----------------------------------------------------------------
 
@@ -81,7 +110,7 @@ void ObjectLifecycle::ComponentAdded(Component& c) {
 
 void ObjectLifecycle::AwakeComponent(Component& c) {
     if (!CoreAccess::MarkAwoken(c)) return;
-    if (!IsTransform(&c)) scheduler_.AddPendingStart(c);
+    if (!IsTransform(c)) scheduler_.AddPendingStart(c);
     Guarded(&c, [&c] { c.Awake(); });
 }
 
@@ -114,7 +143,7 @@ void ObjectLifecycle::ObjectActiveChanged(GameObject& g, bool wasActive) {
     if (now == wasActive) return;
     // Refs: a callback may add components, or destroy them and the object at once.
     const Ref<GameObject> self(&g);
-    const std::vector<Ref<Component>> comps = RefsToComponents(g);
+    const ComponentRefs comps(g);
     if (now) {
         if (IsBeingDestroyed(g)) {
             Debug::LogWarning("GameObject '" + g.name + "' is being destroyed: it cannot be activated again.",
@@ -131,21 +160,26 @@ void ObjectLifecycle::ObjectActiveChanged(GameObject& g, bool wasActive) {
         for (const Ref<Component>& r : comps)
             if (Component* c = r.Get()) DisableComponent(*c);
         if (!routines_.Empty()) {
+            // Only behaviours run routines: an object of plain components has none to stop.
             std::unordered_set<const Object*> owners;
             for (const Ref<Component>& r : comps)
-                if (r) owners.insert(r.Get());
-            routines_.StopOwnedBy(owners);
+                if (r && r->IsBehaviour()) owners.insert(r.Get());
+            if (!owners.empty()) routines_.StopOwnedBy(owners);
         }
     }
 }
 
 void ObjectLifecycle::AwakeTree(GameObject& root) {
-    const WalkScope walk(*this);
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
+    AwakeObjects(tree);
+}
+
+void ObjectLifecycle::AwakeObjects(const std::vector<GameObject*>& tree) {
+    const WalkScope walk(*this);
     for (GameObject* g : tree) {
         if (!g->ActiveInHierarchy() || g->Handle()->target == nullptr) continue;
-        for (const Ref<Component>& r : RefsToComponents(*g)) {
+        for (const Ref<Component>& r : ComponentRefs(*g)) {
             if (Component* c = r.Get()) AwakeComponent(*c);
             if (Component* c = r.Get(); c && c->Enabled() && g->ActiveInHierarchy()) EnableComponent(*c);
         }
@@ -174,23 +208,34 @@ void ObjectLifecycle::StopRoutinesOfTree(GameObject& root) {
 GameObject* ObjectLifecycle::Instantiate(const GameObject& original, const Vector3* position,
                                          const Quaternion* rotation, Transform* parent,
                                          bool worldPositionStays) {
-    std::vector<GameObject*> source;
-    CollectTree(const_cast<GameObject&>(original), source);
-    CloneRemap remap;
-    for (GameObject* g : source) {
-        remap.handles[g->Handle().get()] = std::make_shared<ObjectHandle>();
-        for (auto& c : g->AllComponents())
-            remap.handles[c->Handle().get()] = std::make_shared<ObjectHandle>();
-    }
+    // The source tree parents first, each entry with its parent's index.
+    std::vector<std::pair<const GameObject*, int>> source;
+    source.reserve(4);
+    CollectIndexed(original, -1, source);
+    size_t objectCount = 0;
+    for (const auto& [g, up] : source) objectCount += 1 + g->AllComponents().size();
     Scene* scene = parent ? parent->gameObject().GetScene() : scenes_.NewObjectScene();
 
-    std::unordered_map<const GameObject*, GameObject*> copies;
+    // References into the tree go to the copies: the objects are made first and lend their own
+    // handles; each component gets a handle before it is copied, so a reference to a part not yet
+    // copied lands on it too.
+    CloneRemap remap;
+    remap.handles.reserve(objectCount);
     std::vector<GameObject*> made;
-    CloneRemap::Active() = &remap;
-    for (GameObject* src : source) {
+    made.reserve(source.size());
+    for (const auto& [src, up] : source) {
         auto owned = CoreAccess::MakeGameObject(src == &original ? src->name + " (Clone)" : src->name);
-        GameObject* g = owned.get();
-        CoreAccess::BindHandle(*g, remap.handles[src->Handle().get()]);
+        made.push_back(owned.get());
+        remap.handles.emplace(src->Handle().get(), owned->Handle());
+        for (auto& c : src->AllComponents())
+            remap.handles.emplace(c->Handle().get(), std::make_shared<ObjectHandle>());
+        CoreAccess::AddObject(*scene, std::move(owned));
+    }
+
+    CloneRemap::Active() = &remap;
+    for (size_t i = 0; i < source.size(); ++i) {
+        const auto [src, up] = source[i];
+        GameObject* g = made[i];
         g->tag = src->tag;
         g->layer = src->layer;
         g->isStatic = src->isStatic;
@@ -204,24 +249,18 @@ GameObject* ObjectLifecycle::Instantiate(const GameObject& original, const Vecto
                 continue;
             }
             Component* c = info.clone(*sc);
-            CoreAccess::BindHandle(*c, remap.handles[sc->Handle().get()]);
+            CoreAccess::BindHandle(*c, remap.handles.find(sc->Handle().get())->second);
             CoreAccess::Attach(*c, *g, info);
             CoreAccess::SetCreationSeq(*c, NextCreationSeq());
             CoreAccess::Adopt(*g, c);
-            if (auto* t = dynamic_cast<Transform*>(c)) {
+            if (IsTransform(*c)) {
+                auto* t = static_cast<Transform*>(c);
                 CoreAccess::SetTransform(*g, *t);
                 CoreAccess::MarkAwoken(*t);
                 CoreAccess::MarkStarted(*t);
             }
         }
-        if (src != &original) {
-            const auto parentCopy = copies.find(&src->transform().Parent()->gameObject());
-            TARN_ASSERT(parentCopy != copies.end(), "a tree is collected parents first");
-            CoreAccess::AttachChild(parentCopy->second->transform(), g->transform());
-        }
-        copies[src] = g;
-        made.push_back(g);
-        CoreAccess::AddObject(*scene, std::move(owned));
+        if (up >= 0) CoreAccess::AttachChild(made[up]->transform(), g->transform());
     }
     CloneRemap::Active() = nullptr;
 
@@ -244,16 +283,18 @@ GameObject* ObjectLifecycle::Instantiate(const GameObject& original, const Vecto
     CoreAccess::Invalidate(rt);
     if (position) rt.SetPosition(*position);
     if (rotation) rt.SetRotation(*rotation);
-    std::vector<GameObject*> ignored;
-    CoreAccess::SetActiveInHierarchy(*root, !root->ActiveSelf());  // force a refresh
-    CoreAccess::RefreshActive(*root, ignored);
+    // Nothing has been told of the copy yet: its flags are set, parents first, with no list of changes.
+    const Transform* above = rt.Parent();
+    CoreAccess::SetActiveInHierarchy(
+        *root, root->ActiveSelf() && (!above || above->gameObject().ActiveInHierarchy()));
     for (GameObject* g : made)
         if (g != root)
             CoreAccess::SetActiveInHierarchy(
                 *g, g->ActiveSelf() && g->transform().Parent()->gameObject().ActiveInHierarchy());
     // The copy's own Awake may destroy it (a second singleton, say).
     const Ref<GameObject> copy(root);
-    if (!IsDeferred(*root)) AwakeTree(*root);
+    // Nothing has run on the copy yet, so its objects are still the tree in hierarchy order.
+    if (!IsDeferred(*root)) AwakeObjects(made);
     return copy.Get();
 }
 
@@ -325,7 +366,7 @@ void ObjectLifecycle::DestroyBatch(const std::vector<Ref<Object>>& batch) {
     for (const Ref<Object>& r : batch) {
         Object* o = r.Get();
         if (!o) continue;
-        if (auto* g = dynamic_cast<GameObject*>(o)) {
+        if (GameObject* g = AsGameObject(o)) {
             run.push_back(g);
             continue;
         }
@@ -336,7 +377,7 @@ void ObjectLifecycle::DestroyBatch(const std::vector<Ref<Object>>& batch) {
 }
 
 void ObjectLifecycle::DestroyNow(Object& object) {
-    if (auto* g = dynamic_cast<GameObject*>(&object)) {
+    if (GameObject* g = AsGameObject(&object)) {
         DestroyTree(*g);
         return;
     }

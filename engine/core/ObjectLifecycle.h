@@ -70,6 +70,8 @@ private:
 
     bool IsDeferred(const GameObject& g) const;
     void AwakeTree(GameObject& root);
+    // The same over a tree already collected parents first.
+    void AwakeObjects(const std::vector<GameObject*>& tree);
     void AwakeComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);

@@ -10,7 +10,6 @@ Renderer::Renderer(const Renderer& other)
       receiveShadows(other.receiveShadows),
       sortingOrder(other.sortingOrder),
       materials_(other.materials_),
-      owned_(other.materials_.size(), false),
       block_(other.block_) {}
 
 std::shared_ptr<engine::Material> Renderer::SharedMaterial() const {
@@ -18,26 +17,28 @@ std::shared_ptr<engine::Material> Renderer::SharedMaterial() const {
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<engine::Material> m) {
-    if (materials_.empty()) {
-        materials_.push_back(nullptr);
-        owned_.push_back(false);
-    }
+    if (materials_.empty()) materials_.push_back(nullptr);
     materials_[0] = std::move(m);
-    owned_[0] = false;
+    if (!owned_.empty()) owned_[0] = false;
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>> list) {
     materials_ = std::move(list);
-    owned_.assign(materials_.size(), false);
+    owned_.clear();
+}
+
+void Renderer::SetOwned(size_t slot) {
+    if (owned_.size() <= slot) owned_.resize(slot + 1, false);
+    owned_[slot] = true;
 }
 
 std::shared_ptr<engine::Material> Renderer::Instance(size_t slot) {
     if (slot >= materials_.size() || !materials_[slot]) return nullptr;
-    if (!owned_[slot]) {
+    if (!Owned(slot)) {
         auto copy = std::make_shared<engine::Material>(*materials_[slot]);
         copy->name += " (Instance)";
         materials_[slot] = std::move(copy);
-        owned_[slot] = true;
+        SetOwned(slot);
     }
     return materials_[slot];
 }
@@ -48,7 +49,7 @@ std::shared_ptr<engine::Material> Renderer::Material() {
 
 void Renderer::SetMaterial(std::shared_ptr<engine::Material> m) {
     SetSharedMaterial(std::move(m));
-    if (materials_[0]) owned_[0] = true;
+    if (materials_[0]) SetOwned(0);
 }
 
 std::vector<std::shared_ptr<engine::Material>> Renderer::Materials() {

@@ -44,8 +44,12 @@ public:
 
 private:
     std::shared_ptr<engine::Material> Instance(size_t slot);
+    bool Owned(size_t slot) const { return slot < owned_.size() && owned_[slot]; }
+    void SetOwned(size_t slot);
     std::vector<std::shared_ptr<engine::Material>> materials_;
-    std::vector<bool> owned_;  // slots holding this renderer's own instance
+    // Slots holding this renderer's own instance; those past its end hold shared ones, so a copy,
+    // which shares every material, needs no list of its own.
+    std::vector<bool> owned_;
     MaterialPropertyBlock block_;
 };
 

@@ -216,7 +216,10 @@ RaycastHit MakeHit(Collider* c, const btVector3& point, const btVector3& normal,
 
 bool Encloses(const Collider& c, const Vector3& p) {
     // An open triangle mesh has no inside.
-    if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c); mesh && !mesh->convex) return false;
+    // Nothing derives from MeshCollider, so its type record tells without a cast.
+    if (&c.TypeInfo() == &ComponentRegistry::InfoFor<MeshCollider>() &&
+        !static_cast<const MeshCollider&>(c).convex)
+        return false;
     return Vec3::SqrMagnitude(c.ClosestPoint(p) - p) < 1e-10f;
 }
 

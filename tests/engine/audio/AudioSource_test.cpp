@@ -269,5 +269,40 @@ TEST_F(AudioSourceTest, SourceWithoutClipOrDestroyedMidPlayIsHarmless) {
     EXPECT_TRUE(log.Matching("rror").empty());
 }
 
+// The audio layer's list is what an output device mirrors: each enabled source once, in the order
+// they were enabled, and none that is disabled, on an inactive object or destroyed.
+TEST_F(AudioSourceTest, TheAudioLayerDrivesEachEnabledSourceOnce) {
+    auto* audio = world->GetSubsystem<AudioSystem>();
+    auto listed = [&] {
+        std::vector<const AudioSource*> out;
+        for (const Ref<AudioSource>& r : audio->Sources())
+            if (r) out.push_back(r.Get());
+        return out;
+    };
+    using List = std::vector<const AudioSource*>;
+    AudioSource* a = MakeSource(5, "A");
+    AudioSource* b = MakeSource(5, "B");
+    AudioSource* c = MakeSource(5, "C");
+    EXPECT_EQ(listed(), (List{a, b, c}));
+    a->SetEnabled(false);
+    a->SetEnabled(false);
+    EXPECT_EQ(listed(), (List{b, c}));
+    a->SetEnabled(true);
+    a->SetEnabled(true);
+    EXPECT_EQ(listed(), (List{b, c, a}));
+    b->gameObject().SetActive(false);
+    EXPECT_EQ(listed(), (List{c, a}));
+    b->gameObject().SetActive(true);
+    Destroy(&c->gameObject());
+    Step();
+    EXPECT_EQ(listed(), (List{a, b}));
+    EXPECT_EQ(audio->Sources().size(), 2u);
+    // Listed once, each advances once a frame: a re-enabled source (which stopped on disable) plays
+    // from its new start at the clock's pace.
+    a->Play();
+    StepSeconds(0.5f);
+    EXPECT_NEAR(a->Time(), 0.5f, 1e-3);
+}
+
 }  // namespace
 }  // namespace tarn::test

@@ -197,4 +197,71 @@ TEST_F(InstantiateTest, AnInactiveOriginalCopiesInactiveAndAwakesOnActivation) {
     EXPECT_TRUE(copiedBarrel.ActiveInHierarchy());
 }
 
+// A deeper tree: every object under its own parent's copy in sibling order, creation steps object by
+// object in hierarchy order, scene-wide lookups in that order, and a reference across branches (from a
+// leaf to its cousin, copied later) landing on the copy.
+TEST_F(InstantiateTest, ADeepTreeCopiesInHierarchyOrderWithReferencesAcrossBranches) {
+    GameObject* base = Make("Base");
+    GameObject* left = Make("Left", &base->transform());
+    GameObject* leftA = Make("LeftA", &left->transform());
+    GameObject* leftB = Make("LeftB", &left->transform());
+    GameObject* right = Make("Right", &base->transform());
+    GameObject* rightA = Make("RightA", &right->transform());
+    for (GameObject* g : {base, left, leftA, leftB, right, rightA}) g->AddComponent<coretest::Recorder>();
+    auto* cross = leftB->AddComponent<Holder>();
+    cross->insideTransform = &rightA->transform();
+    cross->insideComponent = rightA->GetComponent<coretest::Recorder>();
+
+    coretest::JournalScope journal;
+    GameObject* copy = Instantiate(*base);
+    std::vector<std::string> awakes;
+    for (const std::string& line : journal.lines)
+        if (line.ends_with(".Awake:0")) awakes.push_back(line.substr(0, line.find('.')));
+    EXPECT_EQ(awakes,
+              (std::vector<std::string>{"Base (Clone)", "Left", "LeftA", "LeftB", "Right", "RightA"}));
+
+    const Transform& t = copy->transform();
+    ASSERT_EQ(t.ChildCount(), 2);
+    EXPECT_EQ(t.GetChild(0)->gameObject().name, "Left");
+    EXPECT_EQ(t.GetChild(1)->gameObject().name, "Right");
+    const Transform* copiedLeft = t.GetChild(0);
+    ASSERT_EQ(copiedLeft->ChildCount(), 2);
+    EXPECT_EQ(copiedLeft->GetChild(0)->gameObject().name, "LeftA");
+    EXPECT_EQ(copiedLeft->GetChild(1)->gameObject().name, "LeftB");
+    EXPECT_EQ(copiedLeft->GetChild(1)->Parent(), copiedLeft);
+    Transform* copiedRightA = t.Find("Right/RightA");
+    ASSERT_NE(copiedRightA, nullptr);
+    EXPECT_EQ(copiedRightA->Parent(), t.GetChild(1));
+
+    const auto* copiedCross = copiedLeft->GetChild(1)->gameObject().GetComponent<Holder>();
+    ASSERT_NE(copiedCross, nullptr);
+    EXPECT_EQ(copiedCross->insideTransform.Get(), copiedRightA);
+    EXPECT_EQ(copiedCross->insideComponent.Get(),
+              copiedRightA->gameObject().GetComponent<coretest::Recorder>());
+
+    std::vector<std::string> found;
+    for (const coretest::Recorder* r : FindObjectsOfType<coretest::Recorder>())
+        if (r->transform().Root().gameObject().name == "Base (Clone)") found.push_back(r->gameObject().name);
+    EXPECT_EQ(found, (std::vector<std::string>{"Base (Clone)", "Left", "LeftA", "LeftB", "Right", "RightA"}));
+}
+
+TEST_F(InstantiateTest, ACopyUnderAnInactiveParentSleepsUntilItIsActivated) {
+    GameObject* shelf = Make("Shelf");
+    shelf->SetActive(false);
+    barrel->AddComponent<coretest::Recorder>();
+    coretest::JournalScope journal;
+    GameObject* copy = Instantiate(*root, &shelf->transform(), false);
+    GameObject& copiedBarrel = copy->transform().Find("Barrel")->gameObject();
+    EXPECT_TRUE(copy->ActiveSelf());
+    EXPECT_FALSE(copy->ActiveInHierarchy());
+    EXPECT_FALSE(copiedBarrel.ActiveInHierarchy());
+    const int copied = holder->awakeCount;  // public state, copied as it is
+    EXPECT_EQ(copy->GetComponent<Holder>()->awakeCount, copied);
+    EXPECT_TRUE(journal.lines.empty());
+    shelf->SetActive(true);
+    EXPECT_TRUE(copiedBarrel.ActiveInHierarchy());
+    EXPECT_EQ(copy->GetComponent<Holder>()->awakeCount, copied + 1);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"Barrel.Awake:0", "Barrel.OnEnable"}));
+}
+
 }  // namespace
