@@ -1,6 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
 #include <array>
+#include <optional>
 
 #include "engine/core/Guarded.h"
 
@@ -145,8 +146,18 @@ CharacterController::Attempt CharacterController::Slide(const Vector3& start, co
 CharacterController::Attempt CharacterController::Advance(const Vector3& start, const Vector3& motion) const {
     const Vector3 flat(motion.x, 0.0f, motion.z);
     const bool stepping = stepOffset > 0.0f && Vec3::SqrMagnitude(flat) > 1e-12f && grounded_;
-    Attempt a = Slide(start, motion, stepping ? stepOffset : 0.0f);
-    if (!stepping) return a;
+    if (!stepping) return Slide(start, motion, 0.0f);
+    std::optional<Attempt> level;
+    // Shuffling over the flat ground it stands on, the capsule needs no step: only the ground under
+    // its new place is looked at.
+    if (const Collider* ground = motion.y == 0.0f ? RestingOn(start) : nullptr) {
+        level = Slide(start, motion, 0.0f);
+        if (!HasFlag(level->flags, CollisionFlags::Sides)) {
+            Attempt glide = *level;
+            if (GlidesOn(*ground, glide)) return glide;
+        }
+    }
+    Attempt a = Slide(start, motion, stepOffset);
     // A step is taken only onto walkable ground no higher than stepOffset above the feet.
     const Vector3 heading = Vec3::Normalized(flat);
     const auto& cap = static_cast<const btCapsuleShape&>(*Runtime().shape);
@@ -155,10 +166,10 @@ CharacterController::Attempt CharacterController::Advance(const Vector3& start, 
         a.landed && a.landing.point.y <= feet + stepOffset + 1e-3f && Walkable(a.landing, heading);
     if (stepped && !HasFlag(a.flags, CollisionFlags::Sides)) return a;
     // Blocked while raised (a low ceiling): walking on flat may get further.
-    const Attempt level = Slide(start, motion, 0.0f);
-    if (!stepped) return level;
+    if (!level) level = Slide(start, motion, 0.0f);
+    if (!stepped) return *level;
     const auto progress = [&](const Attempt& x) { return Vec3::Dot(x.position - start, heading); };
-    return progress(level) >= progress(a) - 1e-4f ? level : a;
+    return progress(*level) >= progress(a) - 1e-4f ? *level : a;
 }
 
 Vector3 CharacterController::Depenetrate(const Vector3& placed) const {
@@ -184,22 +195,50 @@ Vector3 CharacterController::Depenetrate(const Vector3& placed) const {
     return p;
 }
 
-bool CharacterController::StillResting(const Vector3& start, const Vector3& motion) const {
-    if (!grounded_ || motion.x != 0.0f || motion.z != 0.0f || !(motion.y < 0.0f)) return false;
+const Collider* CharacterController::RestingOn(const Vector3& start) const {
     const Rest& r = rest_.value;
     const Collider* ground = r.ground.Get();
-    if (!ground || start != r.center || transform().Version() != r.version || skinWidth != r.skin)
-        return false;
+    if (!grounded_ || !ground || start != r.center || transform().Version() != r.version ||
+        skinWidth != r.skin)
+        return nullptr;
     if (!ground->enabled() || !ground->gameObject().ActiveInHierarchy() ||
         ground->Runtime().world != Runtime().world)
-        return false;
+        return nullptr;
     if (ground->transform().Version() != r.groundVersion || !(ground->Params() == r.groundShape) ||
         !(Params() == r.shape))
-        return false;
+        return nullptr;
     QueryFilter filter;
     filter.hitTriggers = false;
     filter.against = this;
-    return Runtime().world->Accepts(*ground, filter);
+    return Runtime().world->Accepts(*ground, filter) ? ground : nullptr;
+}
+
+bool CharacterController::StillResting(const Vector3& start, const Vector3& motion) const {
+    return motion.x == 0.0f && motion.z == 0.0f && motion.y < 0.0f && RestingOn(start);
+}
+
+bool CharacterController::GlidesOn(const Collider& ground, Attempt& level) const {
+    // Flat ground straight under the capsule's foot, as far below as before: the step's way down
+    // would land right there.
+    constexpr float kFlat = 0.99999f;
+    if (rest_->landing.normal.y < kFlat) return false;
+    const auto& cap = static_cast<const btCapsuleShape&>(*Runtime().shape);
+    const Vector3 foot = level.position - kUp * cap.getHalfHeight();
+    QueryFilter filter;
+    filter.hitTriggers = false;
+    filter.against = this;
+    RaycastHit hit;
+    if (!Runtime().world->RayFirst(foot, -kUp, cap.getRadius() + skinWidth + kTouchTolerance, filter, hit) ||
+        hit.collider != &ground || hit.normal.y < kFlat)
+        return false;
+    const float gap = hit.distance - cap.getRadius();
+    if (gap < -kTouchTolerance) return false;
+    level.Add(hit);
+    level.landed = true;
+    level.settled = true;
+    level.landing = hit;
+    level.flags = level.flags | CollisionFlags::Below;
+    return true;
 }
 
 void CharacterController::Remember(const Attempt& a) {

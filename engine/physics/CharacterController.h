@@ -48,7 +48,10 @@ private:
         ShapeParams groundShape;
         float skin = 0.0f;
     };
+    // The remembered ground, while the capsule at start still stands on it unchanged.
+    const Collider* RestingOn(const Vector3& start) const;
     bool StillResting(const Vector3& start, const Vector3& motion) const;
+    bool GlidesOn(const Collider& ground, Attempt& level) const;
     void Remember(const Attempt& a);
     Attempt Slide(const Vector3& start, const Vector3& motion, float stepUp) const;
     Attempt Advance(const Vector3& start, const Vector3& motion) const;

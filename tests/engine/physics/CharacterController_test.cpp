@@ -282,6 +282,40 @@ TEST_F(CharacterControllerTest, StaysGroundedWhileShiftingAFewMillimetresOnLevel
     }
 }
 
+TEST_F(CharacterControllerTest, ShufflesOntoAShallowStepAndOffALedge) {
+    // Sideways moves of a few millimetres with no fall in them, then a press down, frame after frame
+    // (a head-following body): the ground under the capsule's new place decides.
+    struct Case {
+        const char* what;
+        float stepHeight;  // the ground from x = 0.3 on, relative to the floor
+        float expectY;
+    } cases[] = {
+        {"up a 5 cm step", 0.05f, 0.05f},
+        {"level ground", 0.0f, 0.0f},
+        {"off a 20 cm ledge", -0.2f, -0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* near = Box("Near", Vector3(-5, -0.5f, 0), Vector3(10.6f, 1, 4), false);
+        GameObject* far = Box("Far", Vector3(5.3f, c.stepHeight - 0.5f, 0), Vector3(10, 1, 4), false);
+        CharacterController* cc = Player(Vector3(0, 0.05f, 0));
+        cc->skinWidth = 0.01f;
+        Walk(cc, Vector3(0), 0.3f);
+        ASSERT_TRUE(cc->isGrounded());
+        for (int i = 0; i < 150; ++i) {
+            cc->Move(Vector3(0.006f, 0, 0));
+            cc->Move(Vector3(0, -0.02f, 0));
+            Step(1);
+        }
+        EXPECT_GT(cc->transform().Position().x, 0.85f);
+        EXPECT_NEAR(cc->transform().Position().y, c.expectY, cc->skinWidth + 0.01f);
+        EXPECT_TRUE(cc->isGrounded());
+        DestroyImmediate(&cc->gameObject());
+        DestroyImmediate(far);
+        DestroyImmediate(near);
+    }
+}
+
 TEST_F(CharacterControllerTest, StandingStillNoticesWhenTheGroundChanges) {
     // The capsule stands still on a slab whose top is at y = 0, its feet a little above it, pressing
     // down every frame; then something happens to the slab and nothing to the capsule: the next two
