@@ -1,8 +1,10 @@
 #pragma once
 
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -50,7 +52,12 @@ public:
         uint64_t id = 0;
         SimulatedDeviceSetup setup;
         XRNode node = XRNode::GameController;
-        std::map<std::string, FeatureValue, std::less<>> features;  // looked up by name without a copy
+        // Read by name many times a frame: hashed, and looked up by a view without a copy.
+        struct NameHash {
+            using is_transparent = void;
+            size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+        };
+        std::unordered_map<std::string, FeatureValue, NameHash, std::equal_to<>> features;
         bool connected = false;
     };
     struct InputSub {

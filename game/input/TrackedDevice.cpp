@@ -45,22 +45,30 @@ void TrackedDevice::RefreshDeviceStatus() {
     }
 }
 
+namespace {
+
+// A device that has not moved leaves its transform alone, so nothing under it looks moved.
+void Place(Transform& t, const Vector3& position, const Quaternion& rotation) {
+    if (t.LocalPosition() != position) t.SetLocalPosition(position);
+    if (t.LocalRotation() != Quat::Normalize(rotation)) t.SetLocalRotation(rotation);
+}
+
+}  // namespace
+
 void TrackedDevice::UpdateDevice() {
     if (!device_.IsValid()) return;
     const InputBridge* bridge = InputBridge::Instance();
-    Transform& t = transform();
     switch (Device) {
         case TrackedDeviceKind::HMD:
-            t.SetLocalPosition(bridge->GetHMDLocalPosition());
-            t.SetLocalRotation(bridge->GetHMDLocalRotation());
+            Place(transform(), bridge->GetHMDLocalPosition(), bridge->GetHMDLocalRotation());
             break;
         case TrackedDeviceKind::LeftController:
-            t.SetLocalPosition(bridge->GetControllerLocalPosition(ControllerHand::Left));
-            t.SetLocalRotation(bridge->GetControllerLocalRotation(ControllerHand::Left));
+            Place(transform(), bridge->GetControllerLocalPosition(ControllerHand::Left),
+                  bridge->GetControllerLocalRotation(ControllerHand::Left));
             break;
         case TrackedDeviceKind::RightController:
-            t.SetLocalPosition(bridge->GetControllerLocalPosition(ControllerHand::Right));
-            t.SetLocalRotation(bridge->GetControllerLocalRotation(ControllerHand::Right));
+            Place(transform(), bridge->GetControllerLocalPosition(ControllerHand::Right),
+                  bridge->GetControllerLocalRotation(ControllerHand::Right));
             break;
     }
 }
