@@ -58,6 +58,8 @@ public:
     static void GetDevicesAtXRNode(XRNode node, std::vector<InputDevice>& out);
     // The first device at the node, or an invalid one.
     static InputDevice GetDeviceAtXRNode(XRNode node);
+    // The first device with every flag of `characteristics`, or an invalid one.
+    static InputDevice GetFirstDeviceWithCharacteristics(InputDeviceCharacteristics characteristics);
 
     static Event<InputDevice>& DeviceConnected();
     static Event<InputDevice>& DeviceDisconnected();

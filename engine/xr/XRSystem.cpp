@@ -303,6 +303,11 @@ InputDevice InputDevices::GetDeviceAtXRNode(XRNode node) {
     return xr ? xr->FirstConnectedAt(node) : InputDevice();
 }
 
+InputDevice InputDevices::GetFirstDeviceWithCharacteristics(InputDeviceCharacteristics characteristics) {
+    const XRSystem* xr = XRSystem::Find();
+    return xr ? xr->FirstConnected(characteristics) : InputDevice();
+}
+
 Event<InputDevice>& InputDevices::DeviceConnected() {
     return World::Current().GetSubsystem<XRSystem>()->deviceConnected;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,10 +55,19 @@ public:
         uint64_t id = 0;
         SimulatedDeviceSetup setup;
         XRNode node = XRNode::GameController;
-        // Read by name many times a frame: hashed, and looked up by a view without a copy.
+        // Read by name many times a frame, looked up by a view without a copy. Feature names differ in
+        // their length or their ends, so those are all the hash reads.
         struct NameHash {
             using is_transparent = void;
-            size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+            size_t operator()(std::string_view name) const {
+                const size_t n = name.size(), k = std::min<size_t>(n, 8);
+                if (n == 0) return 0;
+                uint64_t head = 0, tail = 0;
+                std::memcpy(&head, name.data(), k);
+                std::memcpy(&tail, name.data() + n - k, k);
+                return static_cast<size_t>((head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^
+                                           n);
+            }
         };
         std::unordered_map<std::string, FeatureValue, NameHash, std::equal_to<>> features;
         bool connected = false;
