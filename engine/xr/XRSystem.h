@@ -96,6 +96,10 @@ public:
     InputDevice FirstConnectedAt(XRNode node) const;
     InputDevice AddDevice(const SimulatedDeviceSetup& setup);
     void SetConnected(uint64_t id, bool connected);
+    // Counts every change to the devices (connections, configurations, feature values), so a
+    // reader can tell that what it read before still holds.
+    uint64_t Version() const { return version_; }
+    void Changed() { ++version_; }
     void RaiseConfigChanged(uint64_t id);
     bool SendImpulse(uint64_t id, uint32_t channel, float amplitude, float duration);
     void StopHaptics(uint64_t id);
@@ -133,6 +137,7 @@ private:
     std::vector<InputSub> inputs_;
     std::vector<DisplaySub> displays_;
     uint64_t nextId_ = 0;
+    uint64_t version_ = 1;
 };
 
 }  // namespace engine

@@ -55,22 +55,34 @@ void Place(Transform& t, const Vector3& position, const Quaternion& rotation) {
 
 }  // namespace
 
+void TrackedDevice::Read(const InputBridge& bridge) {
+    Reading& r = reading_.value;
+    switch (Device) {
+        case TrackedDeviceKind::HMD:
+            r.position = bridge.GetHMDLocalPosition();
+            r.rotation = bridge.GetHMDLocalRotation();
+            break;
+        case TrackedDeviceKind::LeftController:
+            r.position = bridge.GetControllerLocalPosition(ControllerHand::Left);
+            r.rotation = bridge.GetControllerLocalRotation(ControllerHand::Left);
+            break;
+        case TrackedDeviceKind::RightController:
+            r.position = bridge.GetControllerLocalPosition(ControllerHand::Right);
+            r.rotation = bridge.GetControllerLocalRotation(ControllerHand::Right);
+            break;
+    }
+}
+
 void TrackedDevice::UpdateDevice() {
     if (!device_.IsValid()) return;
     const InputBridge* bridge = InputBridge::Instance();
-    switch (Device) {
-        case TrackedDeviceKind::HMD:
-            Place(transform(), bridge->GetHMDLocalPosition(), bridge->GetHMDLocalRotation());
-            break;
-        case TrackedDeviceKind::LeftController:
-            Place(transform(), bridge->GetControllerLocalPosition(ControllerHand::Left),
-                  bridge->GetControllerLocalRotation(ControllerHand::Left));
-            break;
-        case TrackedDeviceKind::RightController:
-            Place(transform(), bridge->GetControllerLocalPosition(ControllerHand::Right),
-                  bridge->GetControllerLocalRotation(ControllerHand::Right));
-            break;
+    // Written up to three times a frame, read again only when a device has reported since.
+    const uint64_t version = InputDevices::Version();
+    if (reading_->version != version) {
+        Read(*bridge);
+        reading_->version = version;
     }
+    Place(transform(), reading_->position, reading_->rotation);
 }
 
 }  // namespace Tarn
