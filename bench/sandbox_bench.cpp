@@ -22,6 +22,10 @@ void BM_SandboxFrame(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
     World world;
     const SimulatedRig rig = SimulatedXR::CreateRig(DeviceFamily::OculusQuest);
+    // Hands held still at a standing player's sides: left at the tracking origin they would sit in
+    // the floor, in each other and in the body.
+    SimulatedXR::SetPose(rig.left, Vector3(-0.2f, 1.0f, 0.3f), Quaternion(1, 0, 0, 0));
+    SimulatedXR::SetPose(rig.right, Vector3(0.2f, 1.0f, 0.3f), Quaternion(1, 0, 0, 0));
     world.LoadSceneNow("Sandbox");
     for (auto* c : FindObjectsOfType<SandboxDirector>()) DestroyImmediate(c);
     for (auto* c : FindObjectsOfType<SandboxHandLogger>()) DestroyImmediate(c);

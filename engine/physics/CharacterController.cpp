@@ -1,6 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
 #include <array>
+#include <optional>
 
 #include "engine/core/Guarded.h"
 
@@ -18,7 +19,13 @@ TARN_REGISTER_COMPONENT(CharacterController);
 
 namespace {
 const Vector3 kUp(0.0f, 1.0f, 0.0f);
+
+// Hits go to the object's components other than its physics parts.
+bool HearsHits(Component* c) {
+    return !dynamic_cast<Collider*>(c) && !dynamic_cast<Transform*>(c) && !dynamic_cast<Rigidbody*>(c) &&
+           !dynamic_cast<Joint*>(c);
 }
+}  // namespace
 
 struct CharacterController::Attempt {
     Vector3 position{0.0f};
@@ -27,6 +34,7 @@ struct CharacterController::Attempt {
     std::array<RaycastHit, 6> hits;
     int hitCount = 0;
     bool landed = false;
+    bool settled = false;  // the landing left no gap: the capsule ended touching the ground
     RaycastHit landing;
     void Add(const RaycastHit& h) {
         if (hitCount < static_cast<int>(hits.size())) hits[static_cast<size_t>(hitCount++)] = h;
@@ -55,15 +63,15 @@ Vector3 CharacterController::ClosestPoint(const Vector3& position) const {
     return CapsuleClosestPoint(c - kUp * half, c + kUp * half, cap.getRadius(), position);
 }
 
-float CharacterController::Sweep(const Vector3& from, const Vector3& dir, float distance,
-                                 RaycastHit* hit) const {
+float CharacterController::Sweep(const Vector3& from, const Vector3& dir, float distance, RaycastHit* hit,
+                                 float reach) const {
     const auto* shape = static_cast<const btConvexShape*>(Runtime().shape.get());
     QueryFilter filter;
     filter.hitTriggers = false;
     filter.against = this;
     RaycastHit first;
-    if (!Runtime().world->SweepFirst(*shape, Quaternion(1, 0, 0, 0), from, dir, distance + skinWidth, filter,
-                                     first))
+    if (!Runtime().world->SweepFirst(*shape, Quaternion(1, 0, 0, 0), from, dir, distance + skinWidth + reach,
+                                     filter, first))
         return distance;
     if (hit) *hit = first;
     return std::clamp(first.distance - skinWidth, 0.0f, distance);
@@ -118,12 +126,15 @@ CharacterController::Attempt CharacterController::Slide(const Vector3& start, co
     }
     const float fall = raised + std::max(0.0f, -motion.y);
     if (fall > 0.0f) {
+        // Ground a skin away is found at the very end of the cast, where the sweep may just miss it:
+        // reaching a touch further keeps a capsule coming down a step onto level ground grounded.
         hit = {};
-        const float moved = Sweep(p, -kUp, fall, &hit);
+        const float moved = Sweep(p, -kUp, fall, &hit, kTouchTolerance);
         p -= kUp * moved;
         if (hit.collider) {
             a.Add(hit);
             a.landed = true;
+            a.settled = hit.distance - skinWidth <= fall + kTouchTolerance;
             a.landing = hit;
             if (hit.normal.y > 1e-3f) a.flags = a.flags | CollisionFlags::Below;
         }
@@ -135,8 +146,18 @@ CharacterController::Attempt CharacterController::Slide(const Vector3& start, co
 CharacterController::Attempt CharacterController::Advance(const Vector3& start, const Vector3& motion) const {
     const Vector3 flat(motion.x, 0.0f, motion.z);
     const bool stepping = stepOffset > 0.0f && Vec3::SqrMagnitude(flat) > 1e-12f && grounded_;
-    Attempt a = Slide(start, motion, stepping ? stepOffset : 0.0f);
-    if (!stepping) return a;
+    if (!stepping) return Slide(start, motion, 0.0f);
+    std::optional<Attempt> level;
+    // Shuffling over the flat ground it stands on, the capsule needs no step: only the ground under
+    // its new place is looked at.
+    if (const Collider* ground = motion.y == 0.0f ? RestingOn(start) : nullptr) {
+        level = Slide(start, motion, 0.0f);
+        if (!HasFlag(level->flags, CollisionFlags::Sides)) {
+            Attempt glide = *level;
+            if (GlidesOn(*ground, glide)) return glide;
+        }
+    }
+    Attempt a = Slide(start, motion, stepOffset);
     // A step is taken only onto walkable ground no higher than stepOffset above the feet.
     const Vector3 heading = Vec3::Normalized(flat);
     const auto& cap = static_cast<const btCapsuleShape&>(*Runtime().shape);
@@ -145,10 +166,10 @@ CharacterController::Attempt CharacterController::Advance(const Vector3& start, 
         a.landed && a.landing.point.y <= feet + stepOffset + 1e-3f && Walkable(a.landing, heading);
     if (stepped && !HasFlag(a.flags, CollisionFlags::Sides)) return a;
     // Blocked while raised (a low ceiling): walking on flat may get further.
-    const Attempt level = Slide(start, motion, 0.0f);
-    if (!stepped) return level;
+    if (!level) level = Slide(start, motion, 0.0f);
+    if (!stepped) return *level;
     const auto progress = [&](const Attempt& x) { return Vec3::Dot(x.position - start, heading); };
-    return progress(level) >= progress(a) - 1e-4f ? level : a;
+    return progress(*level) >= progress(a) - 1e-4f ? *level : a;
 }
 
 Vector3 CharacterController::Depenetrate(const Vector3& placed) const {
@@ -174,6 +195,66 @@ Vector3 CharacterController::Depenetrate(const Vector3& placed) const {
     return p;
 }
 
+const Collider* CharacterController::RestingOn(const Vector3& start) const {
+    const Rest& r = rest_.value;
+    const Collider* ground = r.ground.Get();
+    if (!grounded_ || !ground || start != r.center || transform().Version() != r.version ||
+        skinWidth != r.skin)
+        return nullptr;
+    if (!ground->enabled() || !ground->gameObject().ActiveInHierarchy() ||
+        ground->Runtime().world != Runtime().world)
+        return nullptr;
+    if (ground->transform().Version() != r.groundVersion || !(ground->Params() == r.groundShape) ||
+        !(Params() == r.shape))
+        return nullptr;
+    QueryFilter filter;
+    filter.hitTriggers = false;
+    filter.against = this;
+    return Runtime().world->Accepts(*ground, filter) ? ground : nullptr;
+}
+
+bool CharacterController::StillResting(const Vector3& start, const Vector3& motion) const {
+    return motion.x == 0.0f && motion.z == 0.0f && motion.y < 0.0f && RestingOn(start);
+}
+
+bool CharacterController::GlidesOn(const Collider& ground, Attempt& level) const {
+    // Flat ground straight under the capsule's foot, as far below as before: the step's way down
+    // would land right there.
+    constexpr float kFlat = 0.99999f;
+    if (rest_->landing.normal.y < kFlat) return false;
+    const auto& cap = static_cast<const btCapsuleShape&>(*Runtime().shape);
+    const Vector3 foot = level.position - kUp * cap.getHalfHeight();
+    QueryFilter filter;
+    filter.hitTriggers = false;
+    filter.against = this;
+    RaycastHit hit;
+    if (!Runtime().world->RayFirst(foot, -kUp, cap.getRadius() + skinWidth + kTouchTolerance, filter, hit) ||
+        hit.collider != &ground || hit.normal.y < kFlat)
+        return false;
+    const float gap = hit.distance - cap.getRadius();
+    if (gap < -kTouchTolerance) return false;
+    level.Add(hit);
+    level.landed = true;
+    level.settled = true;
+    level.landing = hit;
+    level.flags = level.flags | CollisionFlags::Below;
+    return true;
+}
+
+void CharacterController::Remember(const Attempt& a) {
+    Rest& r = rest_.value;
+    r.ground = nullptr;
+    if (!a.landed || !a.settled || !HasFlag(a.flags, CollisionFlags::Below)) return;
+    r.ground = a.landing.collider;
+    r.landing = a.landing;
+    r.center = a.position;
+    r.version = transform().Version();
+    r.groundVersion = a.landing.collider->transform().Version();
+    r.shape = Params();
+    r.groundShape = a.landing.collider->Params();
+    r.skin = skinWidth;
+}
+
 CollisionFlags CharacterController::Move(const Vector3& motion) {
     PhysicsWorld* world = Runtime().world;
     if (!world || !std::isfinite(Vec3::Dot(motion, motion))) return CollisionFlags::None;
@@ -188,9 +269,21 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         }
         return CollisionFlags::None;
     }
-    const Attempt a = Advance(start, motion);
-    transform().SetPosition(transform().Position() + (a.position - placed));
-    world->SyncStandalone(*this);
+    const bool resting = StillResting(start, motion);
+    Attempt a;
+    if (resting) {
+        // Standing on unchanged ground: the sweep down would stop where it starts.
+        a.position = start;
+        a.flags = CollisionFlags::Below;
+        a.Add(rest_->landing);
+    } else {
+        a = Advance(start, motion);
+    }
+    if (a.position != placed) {
+        transform().SetPosition(transform().Position() + (a.position - placed));
+        world->SyncStandalone(*this);
+    }
+    if (!resting) Remember(a);
     // Being pushed out is not motion.
     const float dt = Time::DeltaTime();
     velocity_ = dt > 0.0f ? (a.position - start) / dt : Vector3(0.0f);
@@ -211,14 +304,22 @@ bool CharacterController::SimpleMove(const Vector3& speed) {
 void CharacterController::ReportHits(const RaycastHit* hits, int count, const Vector3& motion) {
     if (count == 0 || !gameObject().ActiveInHierarchy()) return;
     const Ref<CharacterController> self(this);
-    // Who hears it, gathered once per move into a list this controller keeps: a callback may add or
-    // destroy components (or move the controller again, which then gathers its own).
+    // Who hears it, gathered into a list this controller keeps and picked again only when the
+    // object's components changed: a callback may add or destroy components (or move the controller
+    // again, which then gathers its own while this one holds the list).
     std::vector<Ref<Component>> targets = std::move(targets_.value);
-    targets.clear();
-    for (const auto& c : gameObject().AllComponents())
-        if (!dynamic_cast<Collider*>(c.get()) && !dynamic_cast<Transform*>(c.get()) &&
-            !dynamic_cast<Rigidbody*>(c.get()) && !dynamic_cast<Joint*>(c.get()))
-            targets.emplace_back(c.get());
+    std::vector<uint64_t> source = std::move(targetSource_.value);
+    const auto& all = gameObject().AllComponents();
+    bool same = source.size() == all.size();
+    for (size_t i = 0; same && i < all.size(); ++i) same = source[i] == all[i]->InstanceId();
+    if (!same) {
+        targets.clear();
+        source.clear();
+        for (const auto& c : all) {
+            source.push_back(c->InstanceId());
+            if (HearsHits(c.get())) targets.emplace_back(c.get());
+        }
+    }
     for (int i = 0; i < count && self; ++i) {
         const RaycastHit& h = hits[i];
         const Ref<Collider> other(h.collider);
@@ -238,7 +339,9 @@ void CharacterController::ReportHits(const RaycastHit* hits, int count, const Ve
             Guarded(r, [&] { c->OnControllerColliderHit(hit); });
         }
     }
-    if (self) targets_.value = std::move(targets);
+    if (!self) return;
+    targets_.value = std::move(targets);
+    targetSource_.value = std::move(source);
 }
 
 }  // namespace engine

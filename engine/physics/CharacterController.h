@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Fresh.h"
@@ -35,9 +36,29 @@ public:
 
 private:
     struct Attempt;
+    // The ground the last move left the capsule touching, and what it depended on: pressing down
+    // again on it changes nothing while neither the capsule nor the ground has changed.
+    struct Rest {
+        Ref<Collider> ground;
+        RaycastHit landing;
+        Vector3 center{0.0f};
+        uint64_t version = 0;
+        uint64_t groundVersion = 0;
+        ShapeParams shape;
+        ShapeParams groundShape;
+        float skin = 0.0f;
+    };
+    // The remembered ground, while the capsule at start still stands on it unchanged.
+    const Collider* RestingOn(const Vector3& start) const;
+    bool StillResting(const Vector3& start, const Vector3& motion) const;
+    bool GlidesOn(const Collider& ground, Attempt& level) const;
+    void Remember(const Attempt& a);
     Attempt Slide(const Vector3& start, const Vector3& motion, float stepUp) const;
     Attempt Advance(const Vector3& start, const Vector3& motion) const;
-    float Sweep(const Vector3& from, const Vector3& dir, float distance, RaycastHit* hit) const;
+    // How far the capsule may go along dir, up to distance; a cast reaching further by reach finds
+    // what lies just beyond.
+    float Sweep(const Vector3& from, const Vector3& dir, float distance, RaycastHit* hit,
+                float reach = 0.0f) const;
     bool Walkable(const RaycastHit& hit, const Vector3& heading) const;
     Vector3 Depenetrate(const Vector3& placed) const;
     void ReportHits(const RaycastHit* hits, int count, const Vector3& motion);
@@ -46,7 +67,10 @@ private:
     Vector3 velocity_{0.0f};
     CollisionFlags flags_ = CollisionFlags::None;
     float fallSpeed_ = 0.0f;
+    Fresh<Rest> rest_;
+    // Who hears the hits, and the components they were picked from (by id, in order).
     Fresh<std::vector<Ref<Component>>> targets_;
+    Fresh<std::vector<uint64_t>> targetSource_;
 };
 
 }  // namespace engine

@@ -58,6 +58,10 @@ public:
     static void GetDevicesAtXRNode(XRNode node, std::vector<InputDevice>& out);
     // The first device at the node, or an invalid one.
     static InputDevice GetDeviceAtXRNode(XRNode node);
+    // Changes whenever a device connects, disconnects, is reconfigured or reports a new feature value.
+    static uint64_t Version();
+    // The first device with every flag of `characteristics`, or an invalid one.
+    static InputDevice GetFirstDeviceWithCharacteristics(InputDeviceCharacteristics characteristics);
 
     static Event<InputDevice>& DeviceConnected();
     static Event<InputDevice>& DeviceDisconnected();

@@ -195,6 +195,7 @@ void SimulatedXR::SetName(InputDevice device, const std::string& name) {
 bool SimulatedXR::SetFeature(InputDevice device, std::string_view usageName, const FeatureValue& value) {
     XRSystem::Device* d = System().FindDevice(device.Id());
     if (!d) return false;
+    System().Changed();
     // Poses and buttons are set every frame: an existing feature is written without a key copy.
     if (auto found = d->features.find(usageName); found != d->features.end())
         found->second = value;
@@ -205,6 +206,7 @@ bool SimulatedXR::SetFeature(InputDevice device, std::string_view usageName, con
 
 bool SimulatedXR::RemoveFeature(InputDevice device, const std::string& usageName) {
     XRSystem::Device* d = System().FindDevice(device.Id());
+    System().Changed();
     return d && d->features.erase(usageName) > 0;
 }
 

@@ -114,10 +114,12 @@ void XRSystem::SetConnected(uint64_t id, bool connected) {
     Device* d = FindDevice(id);
     if (!d || d->connected == connected) return;
     d->connected = connected;
+    Changed();
     (connected ? deviceConnected : deviceDisconnected).Invoke(InputDevice(id));
 }
 
 void XRSystem::RaiseConfigChanged(uint64_t id) {
+    Changed();
     if (FindConnected(id)) deviceConfigChanged.Invoke(InputDevice(id));
 }
 
@@ -218,6 +220,7 @@ void XRSystem::Reset() {
     for (const Device& d : devices_)
         if (d.connected) SetConnected(d.id, false);
     devices_.clear();
+    Changed();
     inputs_.clear();
     displays_.clear();
     haptics.clear();
@@ -301,6 +304,16 @@ void InputDevices::GetDevicesAtXRNode(XRNode node, std::vector<InputDevice>& out
 InputDevice InputDevices::GetDeviceAtXRNode(XRNode node) {
     const XRSystem* xr = XRSystem::Find();
     return xr ? xr->FirstConnectedAt(node) : InputDevice();
+}
+
+uint64_t InputDevices::Version() {
+    const XRSystem* xr = XRSystem::Find();
+    return xr ? xr->Version() : 0;
+}
+
+InputDevice InputDevices::GetFirstDeviceWithCharacteristics(InputDeviceCharacteristics characteristics) {
+    const XRSystem* xr = XRSystem::Find();
+    return xr ? xr->FirstConnected(characteristics) : InputDevice();
 }
 
 Event<InputDevice>& InputDevices::DeviceConnected() {

@@ -1,8 +1,13 @@
 #pragma once
 
-#include <map>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -50,7 +55,21 @@ public:
         uint64_t id = 0;
         SimulatedDeviceSetup setup;
         XRNode node = XRNode::GameController;
-        std::map<std::string, FeatureValue, std::less<>> features;  // looked up by name without a copy
+        // Read by name many times a frame, looked up by a view without a copy. Feature names differ in
+        // their length or their ends, so those are all the hash reads.
+        struct NameHash {
+            using is_transparent = void;
+            size_t operator()(std::string_view name) const {
+                const size_t n = name.size(), k = std::min<size_t>(n, 8);
+                if (n == 0) return 0;
+                uint64_t head = 0, tail = 0;
+                std::memcpy(&head, name.data(), k);
+                std::memcpy(&tail, name.data() + n - k, k);
+                return static_cast<size_t>((head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^
+                                           n);
+            }
+        };
+        std::unordered_map<std::string, FeatureValue, NameHash, std::equal_to<>> features;
         bool connected = false;
     };
     struct InputSub {
@@ -77,6 +96,10 @@ public:
     InputDevice FirstConnectedAt(XRNode node) const;
     InputDevice AddDevice(const SimulatedDeviceSetup& setup);
     void SetConnected(uint64_t id, bool connected);
+    // Counts every change to the devices (connections, configurations, feature values), so a
+    // reader can tell that what it read before still holds.
+    uint64_t Version() const { return version_; }
+    void Changed() { ++version_; }
     void RaiseConfigChanged(uint64_t id);
     bool SendImpulse(uint64_t id, uint32_t channel, float amplitude, float duration);
     void StopHaptics(uint64_t id);
@@ -114,6 +137,7 @@ private:
     std::vector<InputSub> inputs_;
     std::vector<DisplaySub> displays_;
     uint64_t nextId_ = 0;
+    uint64_t version_ = 1;
 };
 
 }  // namespace engine

@@ -60,13 +60,6 @@ float DeadZone(float v, float zone) {
     return std::fabs(v) >= zone ? v : 0.0f;
 }
 
-InputDevice FirstWith(InputDeviceCharacteristics wanted, std::vector<InputDevice>& list) {
-    InputDevices::GetDevices(list);
-    for (const InputDevice& d : list)
-        if (HasAll(d.Characteristics(), wanted)) return d;
-    return InputDevice();
-}
-
 struct ButtonEdges {
     bool& held;
     bool* down;
@@ -659,15 +652,15 @@ Quaternion InputBridge::GetHMDLocalRotation() const {
 }
 
 InputDevice InputBridge::GetLeftController() const {
-    return FirstWith(C::Left | C::Controller | C::HeldInHand, deviceList);
+    return InputDevices::GetFirstDeviceWithCharacteristics(C::Left | C::Controller | C::HeldInHand);
 }
 
 InputDevice InputBridge::GetRightController() const {
-    return FirstWith(C::Right | C::Controller | C::HeldInHand, deviceList);
+    return InputDevices::GetFirstDeviceWithCharacteristics(C::Right | C::Controller | C::HeldInHand);
 }
 
 InputDevice InputBridge::GetHMD() const {
-    return FirstWith(C::HeadMounted, deviceList);
+    return InputDevices::GetFirstDeviceWithCharacteristics(C::HeadMounted);
 }
 
 std::string InputBridge::GetControllerName() const {

@@ -45,24 +45,44 @@ void TrackedDevice::RefreshDeviceStatus() {
     }
 }
 
+namespace {
+
+// A device that has not moved leaves its transform alone, so nothing under it looks moved.
+void Place(Transform& t, const Vector3& position, const Quaternion& rotation) {
+    if (t.LocalPosition() != position) t.SetLocalPosition(position);
+    if (t.LocalRotation() != Quat::Normalize(rotation)) t.SetLocalRotation(rotation);
+}
+
+}  // namespace
+
+void TrackedDevice::Read(const InputBridge& bridge) {
+    Reading& r = reading_.value;
+    switch (Device) {
+        case TrackedDeviceKind::HMD:
+            r.position = bridge.GetHMDLocalPosition();
+            r.rotation = bridge.GetHMDLocalRotation();
+            break;
+        case TrackedDeviceKind::LeftController:
+            r.position = bridge.GetControllerLocalPosition(ControllerHand::Left);
+            r.rotation = bridge.GetControllerLocalRotation(ControllerHand::Left);
+            break;
+        case TrackedDeviceKind::RightController:
+            r.position = bridge.GetControllerLocalPosition(ControllerHand::Right);
+            r.rotation = bridge.GetControllerLocalRotation(ControllerHand::Right);
+            break;
+    }
+}
+
 void TrackedDevice::UpdateDevice() {
     if (!device_.IsValid()) return;
     const InputBridge* bridge = InputBridge::Instance();
-    Transform& t = transform();
-    switch (Device) {
-        case TrackedDeviceKind::HMD:
-            t.SetLocalPosition(bridge->GetHMDLocalPosition());
-            t.SetLocalRotation(bridge->GetHMDLocalRotation());
-            break;
-        case TrackedDeviceKind::LeftController:
-            t.SetLocalPosition(bridge->GetControllerLocalPosition(ControllerHand::Left));
-            t.SetLocalRotation(bridge->GetControllerLocalRotation(ControllerHand::Left));
-            break;
-        case TrackedDeviceKind::RightController:
-            t.SetLocalPosition(bridge->GetControllerLocalPosition(ControllerHand::Right));
-            t.SetLocalRotation(bridge->GetControllerLocalRotation(ControllerHand::Right));
-            break;
+    // Written up to three times a frame, read again only when a device has reported since.
+    const uint64_t version = InputDevices::Version();
+    if (reading_->version != version) {
+        Read(*bridge);
+        reading_->version = version;
     }
+    Place(transform(), reading_->position, reading_->rotation);
 }
 
 }  // namespace Tarn

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 
+#include "engine/core/Fresh.h"
 #include "engine/core/World.h"
 #include "engine/xr/InputDevice.h"
 
 namespace Tarn {
+
+class InputBridge;
 
 enum class TrackedDeviceKind : int32_t { HMD = 0, LeftController = 1, RightController = 2 };
 
@@ -28,7 +31,16 @@ public:
     void Update() override;
 
 private:
+    // The pose as last read, and the state of the devices it was read from.
+    struct Reading {
+        uint64_t version = 0;
+        engine::Vector3 position{0.0f};
+        engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    void Read(const InputBridge& bridge);
+
     engine::InputDevice device_;
+    engine::Fresh<Reading> reading_;
 };
 
 }  // namespace Tarn

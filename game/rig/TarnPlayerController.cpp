@@ -33,6 +33,11 @@ Vector3 Horizontal(const Vector3& v) {
     return Vector3(v.x, 0.0f, v.z);
 }
 
+// Puts the transform back where it was, when it is not there.
+void KeepInPlace(Transform& t, const Vector3& position) {
+    if (t.Position() != position) t.SetPosition(position);
+}
+
 }  // namespace
 
 float RoundToMillimetre(float value) {
@@ -149,7 +154,7 @@ void TarnPlayerController::UpdateCameraRigPosition() {
     if (!HeadsetWorn() && ElevateCameraIfNoHMDPresent) y += ElevateCameraHeight;
     if (!CameraRig) return;
     const Vector3 local = CameraRig->LocalPosition();
-    CameraRig->SetLocalPosition(Vector3(local.x, y, local.z));
+    if (local.y != y) CameraRig->SetLocalPosition(Vector3(local.x, y, local.z));
 }
 
 void TarnPlayerController::UpdateCameraHeight() {
@@ -166,7 +171,7 @@ void TarnPlayerController::CheckCharacterCollisionMove() {
 
     if (smoothLocomotion && smoothLocomotion->ControllerType == MovementControllerType::CharacterController) {
         smoothLocomotion->MoveCharacter(offset);
-        CameraRig->SetPosition(rigPosition);
+        KeepInPlace(*CameraRig, rigPosition);
         return;
     }
     if (smoothLocomotion && smoothLocomotion->ControllerType == MovementControllerType::Rigidbody)
@@ -174,7 +179,7 @@ void TarnPlayerController::CheckCharacterCollisionMove() {
     else if (characterController)
         characterController->Move(offset);
     // The head stays where it was in the world while the body slides under it.
-    CameraRig->SetPosition(rigPosition);
+    KeepInPlace(*CameraRig, rigPosition);
 }
 
 void TarnPlayerController::CheckRigidbodyCapsuleMove(const Vector3& movementTarget) {
@@ -191,9 +196,12 @@ void TarnPlayerController::RotateTrackingSpaceToCamera() {
                       : playerRigid       ? &playerRigid->transform()
                                           : nullptr;
     if (!body) return;
+    const Quaternion facing = Quat::Euler(0.0f, CenterEyeAnchor->EulerAngles().y, 0.0f);
+    // Turned already: writing it again would only make every collider under the body look moved.
+    if (body->Rotation() == Quat::Normalize(facing)) return;
     const Vector3 spacePosition = TrackingSpace->Position();
     const Quaternion spaceRotation = TrackingSpace->Rotation();
-    body->SetRotation(Quat::Euler(0.0f, CenterEyeAnchor->EulerAngles().y, 0.0f));
+    body->SetRotation(facing);
     // The tracked space must not turn with the body, or the head would turn twice.
     TrackingSpace->SetPositionAndRotation(spacePosition, spaceRotation);
 }

@@ -260,5 +260,120 @@ TEST_F(CharacterControllerTest, PushesItselfOutOfWhatItWasPlacedIn) {
         }
 }
 
+TEST_F(CharacterControllerTest, StaysGroundedWhileShiftingAFewMillimetresOnLevelGround) {
+    // The head-following shuffle of a standing player: small sideways moves between presses down.
+    for (const float skin : {0.001f, 0.08f}) {
+        SCOPED_TRACE(skin);
+        GameObject* floor = Floor();
+        CharacterController* cc = Player(Vector3(0, 0.2f, 0));
+        cc->skinWidth = skin;
+        Walk(cc, Vector3(0), 0.5f);
+        ASSERT_TRUE(cc->isGrounded());
+        for (int i = 0; i < 30; ++i) {
+            cc->Move(Vector3(i % 2 ? 0.002f : -0.0015f, 0, 0.001f));
+            EXPECT_TRUE(cc->isGrounded()) << i;
+            cc->Move(Vector3(0, -0.0012f, 0));
+            EXPECT_TRUE(cc->isGrounded()) << i;
+            Step(1);
+        }
+        EXPECT_NEAR(cc->transform().Position().y, 0.0f, skin + 0.01f);
+        DestroyImmediate(&cc->gameObject());
+        DestroyImmediate(floor);
+    }
+}
+
+TEST_F(CharacterControllerTest, ShufflesOntoAShallowStepAndOffALedge) {
+    // Sideways moves of a few millimetres with no fall in them, then a press down, frame after frame
+    // (a head-following body): the ground under the capsule's new place decides.
+    struct Case {
+        const char* what;
+        float stepHeight;  // the ground from x = 0.3 on, relative to the floor
+        float expectY;
+    } cases[] = {
+        {"up a 5 cm step", 0.05f, 0.05f},
+        {"level ground", 0.0f, 0.0f},
+        {"off a 20 cm ledge", -0.2f, -0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* near = Box("Near", Vector3(-5, -0.5f, 0), Vector3(10.6f, 1, 4), false);
+        GameObject* far = Box("Far", Vector3(5.3f, c.stepHeight - 0.5f, 0), Vector3(10, 1, 4), false);
+        CharacterController* cc = Player(Vector3(0, 0.05f, 0));
+        cc->skinWidth = 0.01f;
+        Walk(cc, Vector3(0), 0.3f);
+        ASSERT_TRUE(cc->isGrounded());
+        for (int i = 0; i < 150; ++i) {
+            cc->Move(Vector3(0.006f, 0, 0));
+            cc->Move(Vector3(0, -0.02f, 0));
+            Step(1);
+        }
+        EXPECT_GT(cc->transform().Position().x, 0.85f);
+        EXPECT_NEAR(cc->transform().Position().y, c.expectY, cc->skinWidth + 0.01f);
+        EXPECT_TRUE(cc->isGrounded());
+        DestroyImmediate(&cc->gameObject());
+        DestroyImmediate(far);
+        DestroyImmediate(near);
+    }
+}
+
+TEST_F(CharacterControllerTest, StandingStillNoticesWhenTheGroundChanges) {
+    // The capsule stands still on a slab whose top is at y = 0, its feet a little above it, pressing
+    // down every frame; then something happens to the slab and nothing to the capsule: the next two
+    // presses of 5 cm must see it.
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& slab, CharacterController& cc)> change;
+        float drop;  // how far the two presses take the feet down
+        bool grounded;
+    } cases[] = {
+        {"nothing", [](GameObject&, CharacterController&) {}, 0.0f, true},
+        {"slab disabled",
+         [](GameObject& s, CharacterController&) { s.GetComponent<BoxCollider>()->SetEnabled(false); }, 0.1f,
+         false},
+        {"slab deactivated", [](GameObject& s, CharacterController&) { s.SetActive(false); }, 0.1f, false},
+        {"slab destroyed", [](GameObject& s, CharacterController&) { DestroyImmediate(&s); }, 0.1f, false},
+        {"slab lowered",
+         [](GameObject& s, CharacterController&) { s.transform().SetPosition(Vector3(0, -1, 0)); }, 0.1f,
+         false},
+        {"slab made thinner from the top, landed on again",
+         [](GameObject& s, CharacterController&) {
+             auto* box = s.GetComponent<BoxCollider>();
+             box->size = Vector3(10, 0.02f, 10);
+             box->center = Vector3(0, -0.04f, 0);
+         },
+         0.02f, true},
+        {"collisions ignored",
+         [](GameObject& s, CharacterController& cc) {
+             Physics::IgnoreCollision(s.GetComponent<BoxCollider>(), &cc, true);
+         },
+         0.1f, false},
+        {"slab turned into a trigger",
+         [](GameObject& s, CharacterController&) { s.GetComponent<BoxCollider>()->isTrigger = true; }, 0.1f,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* slab = Box("Slab", Vector3(0, -0.05f, 0), Vector3(10, 0.1f, 10), false);
+        const Ref<GameObject> alive(slab);
+        CharacterController* cc = Player(Vector3(0, 0.02f, 0));
+        auto* log = cc->gameObject().AddComponent<HitLog>();
+        Walk(cc, Vector3(0), 0.3f);
+        ASSERT_TRUE(cc->isGrounded());
+        const float standing = cc->transform().Position().y;
+        log->hits.clear();
+        for (int i = 0; i < 5; ++i) cc->Move(Vector3(0, -0.01f, 0));
+        EXPECT_EQ(log->hits, std::vector<std::string>(5, "Slab"));  // every press touches the ground
+        EXPECT_NEAR(cc->transform().Position().y, standing, 1e-4f);
+        c.change(*slab, *cc);
+        Step(1);
+        cc->Move(Vector3(0, -0.05f, 0));
+        cc->Move(Vector3(0, -0.05f, 0));
+        EXPECT_EQ(cc->isGrounded(), c.grounded);
+        EXPECT_NEAR(cc->transform().Position().y, standing - c.drop, 2e-3f);
+        DestroyImmediate(&cc->gameObject());
+        if (alive) DestroyImmediate(alive.Get());
+    }
+}
+
 }  // namespace
 }  // namespace tarn::test

@@ -24,8 +24,16 @@ TEST_F(XRDevicesTest, LookupByCharacteristicsNeedsEveryFlag) {
         {C::Left | C::Right, {}},
         {C::TrackingReference, {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(WithCharacteristics(c.flags), c.expected) << static_cast<uint32_t>(c.flags);
+        // The first of them alone, as found without the list.
+        EXPECT_EQ(InputDevices::GetFirstDeviceWithCharacteristics(c.flags),
+                  c.expected.empty() ? InputDevice() : c.expected.front())
+            << static_cast<uint32_t>(c.flags);
+    }
+    SimulatedXR::Disconnect(rig.left);
+    EXPECT_EQ(InputDevices::GetFirstDeviceWithCharacteristics(C::Controller), rig.right);
+    EXPECT_FALSE(InputDevices::GetFirstDeviceWithCharacteristics(C::Left | C::Controller).IsValid());
 }
 
 TEST_F(XRDevicesTest, LookupByNode) {

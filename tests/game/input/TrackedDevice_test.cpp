@@ -121,6 +121,23 @@ TEST_F(TrackedDeviceTest, PoseIsWrittenInTheFrameEveryPhysicsStepAndBeforeRender
     EXPECT_EQ(head->transform().LocalPosition(), Vector3(4, 0, 0));
 }
 
+TEST_F(TrackedDeviceTest, APoseMovedByCodeIsPutBackWhileTheDeviceStaysStill) {
+    MakeRig();
+    TrackedDevice* hand = Track(TrackedDeviceKind::LeftController);
+    SimulatedXR::SetPose(rig.left, {-0.2f, 1, 0.3f}, Quat::Euler(0, 30, 0));
+    Step(2);
+    Transform& t = hand->transform();
+    for (const bool rotate : {false, true}) {
+        if (rotate)
+            t.SetLocalRotation(Quat::Euler(10, 0, 0));
+        else
+            t.SetLocalPosition({5, 5, 5});
+        Step();
+        EXPECT_EQ(t.LocalPosition(), Vector3(-0.2f, 1, 0.3f)) << rotate;
+        EXPECT_LT(Quat::Angle(t.LocalRotation(), Quat::Euler(0, 30, 0)), 1e-3f) << rotate;
+    }
+}
+
 TEST_F(TrackedDeviceTest, DisablingStopsEveryWriteAndEnablingRegistersOnce) {
     MakeRig();
     TrackedDevice* hand = Track(TrackedDeviceKind::LeftController);
