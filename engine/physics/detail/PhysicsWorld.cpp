@@ -395,11 +395,18 @@ void PhysicsWorld::ForgetCollider(Collider& c) {
 void PhysicsWorld::SyncStandalone(Collider& c) {
     btCollisionObject* o = c.Runtime().object.get();
     if (!o) return;
-    const btTransform pose = ToBt(c.WorldCenter(), c.WorldRotation());
-    o->setWorldTransform(pose);
-    o->setInterpolationWorldTransform(pose);
-    dynamics_->updateSingleAabb(o);
+    Place(*o, ToBt(c.WorldCenter(), c.WorldRotation()), false);
     c.Runtime().seenVersion = c.transform().Version();
+}
+
+void PhysicsWorld::Place(btCollisionObject& o, const btTransform& pose, bool reshaped) {
+    // Objects put back where they were (a rig that moves and is moved back) need no new bounds
+    // unless their shape changed; the simulator never moves a lone object, so its last pose is ours.
+    const btTransform& now = o.getWorldTransform();
+    if (!reshaped && now.getOrigin() == pose.getOrigin() && now.getBasis() == pose.getBasis()) return;
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);
+    dynamics_->updateSingleAabb(&o);
 }
 
 void PhysicsWorld::SyncColliders(bool surfaces) {
@@ -501,13 +508,10 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Collider*>& reregister)
         const Transform& bt = body->transform();
         rt.localPosition = Quat::Inverse(bt.Rotation()) * (c.WorldCenter() - bt.Position());
         rt.localRotation = Quat::Inverse(bt.Rotation()) * c.WorldRotation();
-        const btTransform pose =
-            ToBt(bp.position + bp.rotation * rt.localPosition, bp.rotation * rt.localRotation);
-        o->setWorldTransform(pose);
-        o->setInterpolationWorldTransform(pose);
-        dynamics_->updateSingleAabb(o);
+        Place(*o, ToBt(bp.position + bp.rotation * rt.localPosition, bp.rotation * rt.localRotation),
+              shapeChanged);
     } else {
-        SyncStandalone(c);
+        Place(*o, ToBt(c.WorldCenter(), c.WorldRotation()), shapeChanged);
     }
     if (layerChanged) RefreshProxy(o);
 }

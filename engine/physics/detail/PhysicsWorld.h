@@ -205,6 +205,8 @@ private:
     void SweepTriggers();
     void CollectContacts();
     void PrefetchManifolds(btPersistentManifold* const* manifolds, int i, int count);
+    // Sets a lone object's pose; new bounds only when it moved or its shape changed.
+    void Place(btCollisionObject& o, const btTransform& pose, bool reshaped);
     // Marks the pair as touching in this step; its record's index when anyone listens, else -1.
     int TouchPair(Collider* c0, Collider* c1, bool trigger);
     void AddPoint(int record, const btManifoldPoint& p, bool swapped, Collider* a, Collider* b);
