@@ -76,6 +76,16 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? Quat::Inverse(parent_->Rotation()) * q : q);
 }
+void Transform::SetLocalPositionIfChanged(const Vector3& p) {
+    if (localPosition_ != p) SetLocalPosition(p);
+}
+void Transform::SetLocalRotationIfChanged(const Quaternion& q) {
+    if (localRotation_ != Quat::Normalize(q)) SetLocalRotation(q);
+}
+void Transform::SetPositionIfChanged(const Vector3& p) {
+    if (Position() != p) SetPosition(p);
+}
+
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
     SetPosition(p);

@@ -33,6 +33,11 @@ public:
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     Vector3 EulerAngles() const;
     void SetEulerAngles(const Vector3& e);
+    // Write only a different value: an equal write still marks this transform and everything below
+    // it as moved, which the physics layer then brings to the simulator again.
+    void SetLocalPositionIfChanged(const Vector3& p);
+    void SetLocalRotationIfChanged(const Quaternion& q);
+    void SetPositionIfChanged(const Vector3& p);
     Vector3 LossyScale() const;
 
     Vector3 Forward() const;

@@ -63,12 +63,18 @@ Vector3 CharacterController::ClosestPoint(const Vector3& position) const {
     return CapsuleClosestPoint(c - kUp * half, c + kUp * half, cap.getRadius(), position);
 }
 
-float CharacterController::Sweep(const Vector3& from, const Vector3& dir, float distance, RaycastHit* hit,
-                                 float reach) const {
-    const auto* shape = static_cast<const btConvexShape*>(Runtime().shape.get());
+QueryFilter CharacterController::SolidsAround() const {
+    // The capsule's own casts see solid colliders the capsule may touch, never triggers.
     QueryFilter filter;
     filter.hitTriggers = false;
     filter.against = this;
+    return filter;
+}
+
+float CharacterController::Sweep(const Vector3& from, const Vector3& dir, float distance, RaycastHit* hit,
+                                 float reach) const {
+    const auto* shape = static_cast<const btConvexShape*>(Runtime().shape.get());
+    const QueryFilter filter = SolidsAround();
     RaycastHit first;
     if (!Runtime().world->SweepFirst(*shape, Quaternion(1, 0, 0, 0), from, dir, distance + skinWidth + reach,
                                      filter, first))
@@ -82,9 +88,7 @@ bool CharacterController::Walkable(const RaycastHit& hit, const Vector3& heading
     // On a step's edge the sweep sees a slanted normal; the top behind the edge decides.
     RaycastHit top;
     const Vector3 probe = hit.point + heading * 0.02f + kUp * 0.05f;
-    QueryFilter filter;
-    filter.hitTriggers = false;
-    filter.against = this;
+    const QueryFilter filter = SolidsAround();
     return Runtime().world->RayFirst(probe, -kUp, 0.1f, filter, top) &&
            Vec3::Angle(top.normal, kUp) <= slopeLimit + 0.01f;
 }
@@ -176,9 +180,7 @@ Vector3 CharacterController::Depenetrate(const Vector3& placed) const {
     // Out of what it was put into by code, a little at a time so corners resolve too. Dynamic bodies
     // are the simulation's to push away.
     constexpr float kClearance = 0.01f;
-    QueryFilter filter;
-    filter.hitTriggers = false;
-    filter.against = this;
+    const QueryFilter filter = SolidsAround();
     Vector3 p = placed;
     for (int i = 0; i < 4; ++i) {
         const PhysicsWorld::Penetration* deepest = nullptr;
@@ -207,9 +209,7 @@ const Collider* CharacterController::RestingOn(const Vector3& start) const {
     if (ground->transform().Version() != r.groundVersion || !(ground->Params() == r.groundShape) ||
         !(Params() == r.shape))
         return nullptr;
-    QueryFilter filter;
-    filter.hitTriggers = false;
-    filter.against = this;
+    const QueryFilter filter = SolidsAround();
     return Runtime().world->Accepts(*ground, filter) ? ground : nullptr;
 }
 
@@ -224,9 +224,7 @@ bool CharacterController::GlidesOn(const Collider& ground, Attempt& level) const
     if (rest_->landing.normal.y < kFlat) return false;
     const auto& cap = static_cast<const btCapsuleShape&>(*Runtime().shape);
     const Vector3 foot = level.position - kUp * cap.getHalfHeight();
-    QueryFilter filter;
-    filter.hitTriggers = false;
-    filter.against = this;
+    const QueryFilter filter = SolidsAround();
     RaycastHit hit;
     if (!Runtime().world->RayFirst(foot, -kUp, cap.getRadius() + skinWidth + kTouchTolerance, filter, hit) ||
         hit.collider != &ground || hit.normal.y < kFlat)

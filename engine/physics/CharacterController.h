@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct QueryFilter;
+
 // An upright capsule moved by code with collide-and-slide. It climbs steps up to stepOffset and
 // slopes up to slopeLimit, raises triggers and pushes against rigidbodies' contacts, but is never
 // moved by the simulation. Writes to its transform always count (teleports); a move first pushes it
@@ -53,6 +55,7 @@ private:
     bool StillResting(const Vector3& start, const Vector3& motion) const;
     bool GlidesOn(const Collider& ground, Attempt& level) const;
     void Remember(const Attempt& a);
+    QueryFilter SolidsAround() const;
     Attempt Slide(const Vector3& start, const Vector3& motion, float stepUp) const;
     Attempt Advance(const Vector3& start, const Vector3& motion) const;
     // How far the capsule may go along dir, up to distance; a cast reaching further by reach finds

@@ -45,16 +45,6 @@ void TrackedDevice::RefreshDeviceStatus() {
     }
 }
 
-namespace {
-
-// A device that has not moved leaves its transform alone, so nothing under it looks moved.
-void Place(Transform& t, const Vector3& position, const Quaternion& rotation) {
-    if (t.LocalPosition() != position) t.SetLocalPosition(position);
-    if (t.LocalRotation() != Quat::Normalize(rotation)) t.SetLocalRotation(rotation);
-}
-
-}  // namespace
-
 void TrackedDevice::Read(const InputBridge& bridge) {
     Reading& r = reading_.value;
     switch (Device) {
@@ -82,7 +72,9 @@ void TrackedDevice::UpdateDevice() {
         Read(*bridge);
         reading_->version = version;
     }
-    Place(transform(), reading_->position, reading_->rotation);
+    // A device that has not moved leaves its transform alone, so nothing under it looks moved.
+    transform().SetLocalPositionIfChanged(reading_->position);
+    transform().SetLocalRotationIfChanged(reading_->rotation);
 }
 
 }  // namespace Tarn

@@ -33,11 +33,6 @@ Vector3 Horizontal(const Vector3& v) {
     return Vector3(v.x, 0.0f, v.z);
 }
 
-// Puts the transform back where it was, when it is not there.
-void KeepInPlace(Transform& t, const Vector3& position) {
-    if (t.Position() != position) t.SetPosition(position);
-}
-
 }  // namespace
 
 float RoundToMillimetre(float value) {
@@ -154,7 +149,7 @@ void TarnPlayerController::UpdateCameraRigPosition() {
     if (!HeadsetWorn() && ElevateCameraIfNoHMDPresent) y += ElevateCameraHeight;
     if (!CameraRig) return;
     const Vector3 local = CameraRig->LocalPosition();
-    if (local.y != y) CameraRig->SetLocalPosition(Vector3(local.x, y, local.z));
+    CameraRig->SetLocalPositionIfChanged(Vector3(local.x, y, local.z));
 }
 
 void TarnPlayerController::UpdateCameraHeight() {
@@ -171,7 +166,7 @@ void TarnPlayerController::CheckCharacterCollisionMove() {
 
     if (smoothLocomotion && smoothLocomotion->ControllerType == MovementControllerType::CharacterController) {
         smoothLocomotion->MoveCharacter(offset);
-        KeepInPlace(*CameraRig, rigPosition);
+        CameraRig->SetPositionIfChanged(rigPosition);
         return;
     }
     if (smoothLocomotion && smoothLocomotion->ControllerType == MovementControllerType::Rigidbody)
@@ -179,7 +174,7 @@ void TarnPlayerController::CheckCharacterCollisionMove() {
     else if (characterController)
         characterController->Move(offset);
     // The head stays where it was in the world while the body slides under it.
-    KeepInPlace(*CameraRig, rigPosition);
+    CameraRig->SetPositionIfChanged(rigPosition);
 }
 
 void TarnPlayerController::CheckRigidbodyCapsuleMove(const Vector3& movementTarget) {

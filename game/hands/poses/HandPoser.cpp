@@ -13,14 +13,6 @@ namespace {
 // Below these a lerped joint has arrived and is snapped onto its target.
 constexpr float kPositionEpsilon = 0.0001f;
 constexpr float kAngleEpsilon = 0.01f;
-
-// A joint already in place is not written: every write makes the rest of the finger look moved.
-void SetJointPosition(Transform& t, const Vector3& p) {
-    if (t.LocalPosition() != p) t.SetLocalPosition(p);
-}
-void SetJointRotation(Transform& t, const Quaternion& q) {
-    if (t.LocalRotation() != Quat::Normalize(q)) t.SetLocalRotation(q);
-}
 }  // namespace
 
 void HandPoser::Start() {
@@ -98,8 +90,8 @@ void HandPoser::UpdateJoint(const FingerJoint* joint, Transform* transform, floa
     if (!joint || !transform) return;
     // Applied at once, the poser's own switches decide what is written.
     if (amount == 1.0f) {
-        if (UpdateJointPositions) SetJointPosition(*transform, joint->LocalPosition);
-        if (UpdateJointRotations) SetJointRotation(*transform, joint->LocalRotation);
+        if (UpdateJointPositions) transform->SetLocalPositionIfChanged(joint->LocalPosition);
+        if (UpdateJointRotations) transform->SetLocalRotationIfChanged(joint->LocalRotation);
         return;
     }
     const float t = Mathf::Clamp01(amount);
@@ -107,7 +99,7 @@ void HandPoser::UpdateJoint(const FingerJoint* joint, Transform* transform, floa
     if (updatePosition) {
         const Vector3 current = transform->LocalPosition();
         const Vector3 next = current + (joint->LocalPosition - current) * t;
-        SetJointPosition(*transform, next);
+        transform->SetLocalPositionIfChanged(next);
         if (Vec3::Distance(next, joint->LocalPosition) > kPositionEpsilon) {
             moving = true;
             state_->lastAnimTime = Time::GameTime();
@@ -117,15 +109,15 @@ void HandPoser::UpdateJoint(const FingerJoint* joint, Transform* transform, floa
         // No blend at all keeps the joint as it is.
         const Quaternion current = transform->LocalRotation();
         const Quaternion next = t == 0.0f ? current : Quat::Lerp(current, joint->LocalRotation, t);
-        SetJointRotation(*transform, next);
+        transform->SetLocalRotationIfChanged(next);
         if (Quat::Angle(next, joint->LocalRotation) > kAngleEpsilon) {
             state_->lastAnimTime = Time::GameTime();
             return;
         }
     }
     if (moving) return;
-    if (updatePosition) SetJointPosition(*transform, joint->LocalPosition);
-    if (UpdateJointRotations) SetJointRotation(*transform, joint->LocalRotation);
+    if (updatePosition) transform->SetLocalPositionIfChanged(joint->LocalPosition);
+    if (UpdateJointRotations) transform->SetLocalRotationIfChanged(joint->LocalRotation);
 }
 
 void HandPoser::UpdateJoints(const std::vector<FingerJoint>& joints, const TransformList& transforms,
