@@ -96,7 +96,7 @@ private:
     static constexpr uint64_t kLive = ~uint64_t{0};
     struct Handler {
         HandlerKey key;
-        std::shared_ptr<ObjectHandle> owner;  // empty for plain callables
+        HandlePtr owner;  // empty for plain callables
         std::function<void(Args...)> fn;
         uint64_t removedAt = kLive;  // the last raise begun before its removal
     };
@@ -107,7 +107,7 @@ private:
         Event& event;
     };
     template <class T>
-    static std::shared_ptr<ObjectHandle> WeakOf(T* target) {
+    static HandlePtr WeakOf(T* target) {
         if constexpr (std::is_base_of_v<Object, T>)
             return static_cast<const Object*>(target)->Handle();
         else

@@ -89,6 +89,15 @@ void GameObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    if (transform_->Children().empty()) {
+        // A lone object (a flash, a marker) is the common case and needs no lists.
+        const Transform* parent = transform_->Parent();
+        const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+        if (now == activeInHierarchy_) return;
+        activeInHierarchy_ = now;
+        World::Current().ObjectActiveChanged(*this, !now);
+        return;
+    }
     std::vector<GameObject*> changed;
     RefreshActive(changed);
     NotifyActiveChanged(changed);

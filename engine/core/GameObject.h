@@ -1,7 +1,7 @@
 #pragma once
 
 #include <atomic>
-
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -14,6 +14,27 @@
 namespace engine {
 
 class Scene;
+
+// A component as a T, or null when it is not one. Whether a type is a T, and where its T part lies,
+// depends on the type alone: looking that up spares the cast's walk through the type tree, which
+// reads type records scattered through the program and costs most on every lookup that misses.
+template <class T, class C>
+T* ComponentAs(C* c) {
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    struct Seen {
+        const std::type_info* type;
+        std::ptrdiff_t offset;  // kNotA when the type is not a T
+    };
+    // Never destroyed: lookups may still run while the program's statics are torn down.
+    static auto* seen = new std::vector<Seen>();
+    const std::type_info* type = &typeid(*c);
+    for (const Seen& e : *seen)
+        if (e.type == type)
+            return e.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+    T* t = dynamic_cast<T*>(c);
+    seen->push_back({type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA});
+    return t;
+}
 
 // An object in a scene: a name, a tag, a layer, an active flag, a transform and components.
 // The scene owns it; it owns its components.
@@ -47,7 +68,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !IsGone(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -61,7 +82,7 @@ public:
     void GetComponents(std::vector<T*>& out) const {
         out.clear();
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !IsGone(c.get())) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -13,12 +14,59 @@ class Object;
 // Shared by an object and every Ref to it; cleared when the object is destroyed, so a Ref can tell.
 struct ObjectHandle {
     Object* target = nullptr;
+    uint32_t uses = 0;  // counted by HandlePtr
+};
+
+// A counted pointer to a handle. Objects and their references live on one thread, so the count is a
+// plain integer: references are copied on every lookup and callback, often where the objects are cold
+// in the cache, and an atomic count there stalls everything around it.
+class HandlePtr {
+public:
+    HandlePtr() = default;
+    HandlePtr(std::nullptr_t) {}
+    static HandlePtr Make(Object* target = nullptr) { return HandlePtr(new (Allocate()) ObjectHandle{target, 0}); }
+    HandlePtr(const HandlePtr& other) : h_(other.h_) {
+        if (h_) ++h_->uses;
+    }
+    HandlePtr(HandlePtr&& other) noexcept : h_(other.h_) { other.h_ = nullptr; }
+    HandlePtr& operator=(const HandlePtr& other) {
+        HandlePtr(other).swap(*this);
+        return *this;
+    }
+    HandlePtr& operator=(HandlePtr&& other) noexcept {
+        HandlePtr(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~HandlePtr() {
+        if (h_ && --h_->uses == 0) Free(h_);
+    }
+    void swap(HandlePtr& other) noexcept { std::swap(h_, other.h_); }
+    void reset() { HandlePtr().swap(*this); }
+
+    ObjectHandle* get() const { return h_; }
+    ObjectHandle* operator->() const { return h_; }
+    ObjectHandle& operator*() const { return *h_; }
+    explicit operator bool() const { return h_ != nullptr; }
+    bool operator==(const HandlePtr& other) const { return h_ == other.h_; }
+    bool operator==(std::nullptr_t) const { return h_ == nullptr; }
+
+private:
+    explicit HandlePtr(ObjectHandle* h) : h_(h) { ++h_->uses; }
+    // Handles come and go with every object: they live in a pool of slots rather than on the heap.
+    static void* Allocate();
+    static void Free(ObjectHandle* h);
+    ObjectHandle* h_ = nullptr;
 };
 
 // The remapping that Instantiate applies while it copies a tree: references into the copied tree are
 // redirected to the copies; everything else is copied as it is.
 struct CloneRemap {
-    std::unordered_map<const ObjectHandle*, std::shared_ptr<ObjectHandle>> handles;
+    // Sorted by original handle once filled (Seal); trees are small and copied often, so a sorted
+    // list beats a hash map that allocates a node per entry.
+    std::vector<std::pair<const ObjectHandle*, HandlePtr>> handles;
+    void Seal();
+    // The copy's handle for an original's, or null when the original is outside the tree.
+    const HandlePtr* Find(const ObjectHandle* original) const;
     static CloneRemap*& Active();
 };
 
@@ -34,11 +82,11 @@ public:
     uint64_t InstanceId() const { return id_; }
     // Marked for destruction: it keeps working until the end of the frame.
     bool IsMarkedForDestroy() const { return markedForDestroy_; }
-    const std::shared_ptr<ObjectHandle>& Handle() const { return handle_; }
+    const HandlePtr& Handle() const { return handle_; }
 
 private:
     friend class CoreAccess;
-    std::shared_ptr<ObjectHandle> handle_;
+    HandlePtr handle_;
     uint64_t id_;
     bool markedForDestroy_ = false;
     bool dying_ = false;   // inside a destruction: its callbacks cannot free it twice
@@ -78,16 +126,16 @@ public:
     bool operator==(const T* object) const { return Get() == object; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
-    const std::shared_ptr<ObjectHandle>& RawHandle() const { return handle_; }
+    const HandlePtr& RawHandle() const { return handle_; }
 
 private:
-    static std::shared_ptr<ObjectHandle> Remapped(const std::shared_ptr<ObjectHandle>& h) {
+    static HandlePtr Remapped(const HandlePtr& h) {
         CloneRemap* remap = CloneRemap::Active();
         if (!remap || !h) return h;
-        auto it = remap->handles.find(h.get());
-        return it == remap->handles.end() ? h : it->second;
+        const HandlePtr* copy = remap->Find(h.get());
+        return copy ? *copy : h;
     }
-    std::shared_ptr<ObjectHandle> handle_;
+    HandlePtr handle_;
 };
 
 // Cast helper for Refs: the target's dynamic type decides.

@@ -90,6 +90,8 @@ GameObject* ObjectLifecycle::NewObjectIn(Scene& scene, const std::string& name, 
     CoreAccess::MarkAwoken(*t);
     CoreAccess::MarkStarted(*t);
     CoreAccess::SetTransform(*g, *t);
+    // Room for the few components most objects get, so adding them does not grow the list each time.
+    CoreAccess::ReserveComponents(*g, 4);
     CoreAccess::Adopt(*g, t);
     CoreAccess::AddObject(scene, std::move(owned));
     if (parent) {
@@ -208,29 +210,47 @@ void ObjectLifecycle::StopRoutinesOfTree(GameObject& root) {
 GameObject* ObjectLifecycle::Instantiate(const GameObject& original, const Vector3* position,
                                          const Quaternion* rotation, Transform* parent,
                                          bool worldPositionStays) {
-    // The source tree parents first, each entry with its parent's index.
-    std::vector<std::pair<const GameObject*, int>> source;
-    source.reserve(4);
+    std::unique_ptr<CopyLists> lists;
+    if (spareCopyLists_.empty()) {
+        lists = std::make_unique<CopyLists>();
+    } else {
+        lists = std::move(spareCopyLists_.back());
+        spareCopyLists_.pop_back();
+    }
+    struct GiveBack {
+        ObjectLifecycle& life;
+        std::unique_ptr<CopyLists>& lists;
+        ~GiveBack() {
+            lists->source.clear();
+            lists->made.clear();
+            lists->remap.handles.clear();
+            life.spareCopyLists_.push_back(std::move(lists));
+        }
+    } giveBack{*this, lists};
+    auto& source = lists->source;
+    auto& made = lists->made;
+    CloneRemap& remap = lists->remap;
+
     CollectIndexed(original, -1, source);
     size_t objectCount = 0;
     for (const auto& [g, up] : source) objectCount += 1 + g->AllComponents().size();
     Scene* scene = parent ? parent->gameObject().GetScene() : scenes_.NewObjectScene();
 
     // References into the tree go to the copies: the objects are made first and lend their own
-    // handles; each component gets a handle before it is copied, so a reference to a part not yet
-    // copied lands on it too.
-    CloneRemap remap;
+    // handles; each component's handle is made before any copying, so a reference to a part not yet
+    // copied lands on it too, and the copy takes it up as it is made.
     remap.handles.reserve(objectCount);
-    std::vector<GameObject*> made;
     made.reserve(source.size());
     for (const auto& [src, up] : source) {
         auto owned = CoreAccess::MakeGameObject(src == &original ? src->name + " (Clone)" : src->name);
         made.push_back(owned.get());
-        remap.handles.emplace(src->Handle().get(), owned->Handle());
+        remap.handles.emplace_back(src->Handle().get(), owned->Handle());
         for (auto& c : src->AllComponents())
-            remap.handles.emplace(c->Handle().get(), std::make_shared<ObjectHandle>());
+            remap.handles.emplace_back(c->Handle().get(), HandlePtr::Make());
+        CoreAccess::ReserveComponents(*owned, src->AllComponents().size());
         CoreAccess::AddObject(*scene, std::move(owned));
     }
+    remap.Seal();
 
     CloneRemap::Active() = &remap;
     for (size_t i = 0; i < source.size(); ++i) {
@@ -249,7 +269,7 @@ GameObject* ObjectLifecycle::Instantiate(const GameObject& original, const Vecto
                 continue;
             }
             Component* c = info.clone(*sc);
-            CoreAccess::BindHandle(*c, remap.handles.find(sc->Handle().get())->second);
+            CoreAccess::BindHandle(*c, *remap.Find(sc->Handle().get()));
             CoreAccess::Attach(*c, *g, info);
             CoreAccess::SetCreationSeq(*c, NextCreationSeq());
             CoreAccess::Adopt(*g, c);

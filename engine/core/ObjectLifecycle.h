@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -67,6 +68,13 @@ private:
         Ref<Object> object;
         double due;
     };
+    // Instantiate's working lists, kept for the next copy; a copy made from inside another's Awake
+    // finds none spare and makes its own.
+    struct CopyLists {
+        std::vector<std::pair<const GameObject*, int>> source;  // parents first, with the parent's index
+        std::vector<GameObject*> made;
+        CloneRemap remap;
+    };
 
     bool IsDeferred(const GameObject& g) const;
     void AwakeTree(GameObject& root);
@@ -91,6 +99,7 @@ private:
     int walkDepth_ = 0;
     bool flushingDeferred_ = false;
     std::vector<Ref<Object>> deferredImmediate_;
+    std::vector<std::unique_ptr<CopyLists>> spareCopyLists_;
 };
 
 // Appends root and its descendants, parents first, in sibling order.

@@ -18,7 +18,7 @@ GameObject* Resources::CreateTemplate(const std::string& name) {
     GameObject* g = w.NewTemplateObject(name);
     // Templates stay unawakened for good: they are never in the build scene, only in the template one.
     w.RegisterResource(std::type_index(typeid(GameObject)), name,
-                       std::shared_ptr<void>(g->Handle(), static_cast<void*>(g)));
+                       std::shared_ptr<void>(static_cast<void*>(g), [keep = g->Handle()](void*) {}));
     return g;
 }
 

@@ -105,7 +105,8 @@ AudioSource* VRUtils::PlaySpatialClipAt(std::shared_ptr<AudioClip> clip, const V
                                         float volume, float spatialBlend, float pitchMin, float pitchMax,
                                         float randomizePitch) {
     if (!clip) return nullptr;
-    GameObject* holder = GameObject::Create("SpatialAudio - Temp");
+    static const std::string kHolderName = "SpatialAudio - Temp";  // made once, not with every sound
+    GameObject* holder = GameObject::Create(kHolderName);
     holder->transform().SetPosition(position);
     AudioSource* source = holder->AddComponent<AudioSource>();
     source->clip = clip;

@@ -19,7 +19,7 @@ namespace engine {
 class CoreAccess {
 public:
     // Objects.
-    static void BindHandle(Object& o, std::shared_ptr<ObjectHandle> h) {
+    static void BindHandle(Object& o, HandlePtr h) {
         h->target = &o;
         o.handle_ = std::move(h);
     }
@@ -58,6 +58,7 @@ public:
     }
     static void SetTransform(GameObject& g, Transform& t) { g.transform_ = &t; }
     static void Adopt(GameObject& g, Component* c) { g.Adopt(c); }
+    static void ReserveComponents(GameObject& g, size_t n) { g.components_.reserve(n); }
     static std::unique_ptr<Component> Release(GameObject& g, const Component* c) { return g.Release(c); }
     // Children go before their parents, and each object's components before its transform.
     static void DropComponents(GameObject& g) {

@@ -11,6 +11,22 @@ class Other : public Behaviour {};
 TARN_REGISTER_COMPONENT(Tagged);
 TARN_REGISTER_COMPONENT(Other);
 
+// Interfaces that sit after the component base, so a component as one lies at an offset from it.
+struct Hurtable {
+    virtual ~Hurtable() = default;
+    int hurtMark = 7;
+};
+struct Noisy {
+    virtual ~Noisy() = default;
+    int noiseMark = 9;
+};
+class HurtOnly : public Behaviour, public Hurtable {};
+class NoisyHurt : public Behaviour, public Noisy, public Hurtable {};
+class NoisyHurtChild : public NoisyHurt {};
+TARN_REGISTER_COMPONENT(HurtOnly);
+TARN_REGISTER_COMPONENT(NoisyHurt);
+TARN_REGISTER_COMPONENT(NoisyHurtChild);
+
 // Root ─┬─ C1 ── G1 (inactive)
 //       └─ C2
 // made in the order Root, C2, C1, G1, so hierarchy order and creation order differ.
@@ -131,6 +147,32 @@ const bool kAdditiveScene = SceneManager::RegisterScene("CoreLookupAdditive", 90
 
 // The persistent scene and additively loaded scenes take their place among the others by creation
 // time, not by which scene holds them.
+// A lookup learns, per component type, whether it is the wanted one and where that part lies; the
+// same answers must come back on every later lookup, for every type and in any order.
+TEST_F(LookupTest, LookupsByInterfaceFindTheRightPartOfEveryType) {
+    GameObject* a = Make("A");
+    auto* noisyHurt = a->AddComponent<NoisyHurt>();
+    auto* hurtOnly = a->AddComponent<HurtOnly>();
+    GameObject* b = Make("B");
+    auto* child = b->AddComponent<NoisyHurtChild>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Hurtable* h = a->GetComponent<Hurtable>();
+        EXPECT_EQ(h, static_cast<Hurtable*>(noisyHurt));
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->hurtMark, 7);
+        EXPECT_EQ(a->GetComponents<Hurtable>(),
+                  (std::vector<Hurtable*>{static_cast<Hurtable*>(noisyHurt), static_cast<Hurtable*>(hurtOnly)}));
+        EXPECT_EQ(b->GetComponent<Hurtable>(), static_cast<Hurtable*>(child));
+        EXPECT_EQ(b->GetComponent<Noisy>(), static_cast<Noisy*>(child));
+        EXPECT_EQ(b->GetComponent<NoisyHurt>(), child);
+        EXPECT_EQ(b->GetComponent<HurtOnly>(), nullptr);
+        EXPECT_EQ(a->GetComponent<NoisyHurtChild>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Noisy>()->noiseMark, 9);
+        EXPECT_EQ(root->GetComponent<Hurtable>(), nullptr);
+    }
+}
+
 TEST(SceneWideLookups, SeeEveryLoadedAndPersistentObjectInCreationOrder) {
     ASSERT_TRUE(kAdditiveScene);
     World w;
