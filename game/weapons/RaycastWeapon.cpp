@@ -42,10 +42,16 @@ void RaycastWeapon::Start() {
 
 void RaycastWeapon::OnTrigger(float triggerValue) {
     const float value = std::clamp(triggerValue, 0.0f, 1.0f);
-    if (TriggerTransform) {
-        const float x = SignedAngle(TriggerTransform->LocalEulerAngles().x);
+    if (Transform* trigger = TriggerTransform.Get()) {
+        // The angle last written is remembered while the trigger still has that rotation: reading it
+        // back from the rotation each frame costs more than the rest of the trigger handling.
+        TriggerPose& pose = triggerPose.value;
+        const bool ours = pose.known && trigger->LocalRotation() == pose.rotation;
+        const float x = ours ? pose.angle : SignedAngle(trigger->LocalEulerAngles().x);
         const float c = std::clamp(Time::DeltaTime() * TriggerRotateSpeed, 0.0f, 1.0f);
-        TriggerTransform->SetLocalEulerAngles(Vector3(x + (15.0f * value - x) * c, 0.0f, 0.0f));
+        const float next = x + (15.0f * value - x) * c;
+        if (!ours || next != x) trigger->SetLocalEulerAngles(Vector3(next, 0.0f, 0.0f));
+        pose = {trigger->LocalRotation(), next, true};
     }
     if (value <= 0.5f) {
         disarmed.value = false;

@@ -141,6 +141,12 @@ private:
     engine::Fresh<engine::Coroutine> activeMuzzleFlash;
     engine::Fresh<engine::Ref<engine::GameObject>> activeFlashObject;
     engine::Fresh<bool> warnedNoMuzzle, warnedNoEjectPoint;
+    struct TriggerPose {
+        engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float angle = 0.0f;
+        bool known = false;
+    };
+    engine::Fresh<TriggerPose> triggerPose;
 };
 
 }  // namespace Tarn

@@ -40,6 +40,13 @@ TEST_F(GunTest, TheTriggerFiresPastThreeQuartersAndReArmsAtHalf) {
     // The trigger model eases toward 15 degrees at full pull.
     Pull(std::vector<float>(200, 1.0f));
     EXPECT_NEAR(gun->TriggerTransform->LocalEulerAngles().x, 15.0f, 1e-2f);
+    // A rotation set from elsewhere is where the next frame eases from, toward rest when released.
+    gun->TriggerTransform->SetLocalEulerAngles(Vector3(-30.0f, 0.0f, 0.0f));
+    Pull({0.0f});
+    float x = gun->TriggerTransform->LocalEulerAngles().x;
+    if (x > 180.0f) x -= 360.0f;
+    EXPECT_GT(x, -30.0f);
+    EXPECT_LT(x, 0.0f);
 }
 
 TEST_F(GunTest, AnAutomaticGunKeepsItsRateInNormalAndSlowTime) {
