@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RecentLog.h"
 #include "engine/core/World.h"
 #include "engine/math/Types.h"
 
@@ -36,7 +37,7 @@ public:
 
     const std::vector<AudioPlayRecord>& Started() const { return started_; }
     void ClearStarted() { started_.clear(); }
-    void Record(AudioPlayRecord record) { started_.push_back(std::move(record)); }
+    void Record(AudioPlayRecord record) { AppendRecent(started_, std::move(record)); }
 
     float listenerVolume = 1.0f;
     bool listenerPaused = false;

@@ -24,6 +24,7 @@ struct ComponentTypeInfo {
     bool hasFixedUpdate = false;
     bool hasGUI = false;
     bool listensToContacts = false;                     // overrides a collision or trigger callback
+    size_t size = 0;                                    // of the whole component, in bytes
     std::function<Component*()> create;                 // empty when not default-constructible
     std::function<Component*(const Component&)> clone;  // copies public fields (and the rest)
 };
@@ -62,6 +63,7 @@ namespace detail {
 
 template <class T>
 void ComponentRegistry::Fill(ComponentTypeInfo& info) {
+    info.size = sizeof(T);
     info.hasUpdate = TARN_OVERRIDES(T, Update);
     info.hasLateUpdate = TARN_OVERRIDES(T, LateUpdate);
     info.hasFixedUpdate = TARN_OVERRIDES(T, FixedUpdate);

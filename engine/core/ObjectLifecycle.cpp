@@ -234,6 +234,16 @@ GameObject* ObjectLifecycle::Instantiate(const GameObject& original, const Vecto
     CollectIndexed(original, -1, source);
     size_t objectCount = 0;
     for (const auto& [g, up] : source) objectCount += 1 + g->AllComponents().size();
+    // A template is usually cold by the time it is copied: ask for all of its components at once
+    // rather than meeting each miss in turn as the copy walks them.
+    for (const auto& [g, up] : source)
+        for (const auto& c : g->AllComponents()) __builtin_prefetch(c.get());
+    for (const auto& [g, up] : source)
+        for (const auto& c : g->AllComponents()) {
+            const char* p = reinterpret_cast<const char*>(c.get());
+            const size_t size = std::min<size_t>(c->TypeInfo().size, 512);
+            for (size_t at = 64; at < size; at += 64) __builtin_prefetch(p + at);
+        }
     Scene* scene = parent ? parent->gameObject().GetScene() : scenes_.NewObjectScene();
 
     // References into the tree go to the copies: the objects are made first and lend their own

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "engine/core/RecentLog.h"
 
 namespace engine {
 
@@ -128,14 +129,14 @@ bool XRSystem::SendImpulse(uint64_t id, uint32_t channel, float amplitude, float
     if (!d || !d->setup.haptics.supportsImpulse || channel >= d->setup.haptics.numChannels) return false;
     // A NaN would reach the motor as garbage; refuse rather than guess.
     if (!std::isfinite(amplitude) || !std::isfinite(duration) || duration < 0) return false;
-    haptics.push_back({InputDevice(id), d->setup.name, channel, std::clamp(amplitude, 0.0f, 1.0f), duration,
-                       world_.Clock().frameCount, false});
+    AppendRecent(haptics, HapticRecord{InputDevice(id), d->setup.name, channel, std::clamp(amplitude, 0.0f, 1.0f),
+                                       duration, world_.Clock().frameCount, false});
     return true;
 }
 
 void XRSystem::StopHaptics(uint64_t id) {
     if (const Device* d = FindConnected(id))
-        haptics.push_back({InputDevice(id), d->setup.name, 0, 0, 0, world_.Clock().frameCount, true});
+        AppendRecent(haptics, HapticRecord{InputDevice(id), d->setup.name, 0, 0, 0, world_.Clock().frameCount, true});
 }
 
 XRInputSubsystem XRSystem::AddInputSubsystem(TrackingOriginModeFlags supported, bool running) {

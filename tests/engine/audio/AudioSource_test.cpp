@@ -175,6 +175,21 @@ TEST_F(AudioSourceTest, OneShotsPlayOverTheClipEachForItsOwnLength) {
     EXPECT_TRUE(source->OneShots().empty());
 }
 
+// A long session starts sounds all the time; the record of them keeps the recent ones, in order.
+TEST_F(AudioSourceTest, TheRecordOfStartedSoundsKeepsTheRecentOnes) {
+    AudioSource* source = MakeSource(2);
+    constexpr int kPlayed = 3000;
+    for (int i = 0; i < kPlayed; ++i) {
+        source->volume = static_cast<float>(i) / kPlayed;
+        source->Play();
+    }
+    const auto& started = Started();
+    EXPECT_GE(started.size(), 1024u);
+    EXPECT_LE(started.size(), 2048u);
+    for (size_t i = 0; i < started.size(); ++i)
+        ASSERT_FLOAT_EQ(started[i].volume, static_cast<float>(kPlayed - started.size() + i) / kPlayed) << i;
+}
+
 TEST_F(AudioSourceTest, PlayClipAtPointLeavesATemporaryObjectThatGoesWhenTheClipEnds) {
     Time::SetTimeScale(0.5f);  // the clip runs in real time, so the object goes in real time
     EXPECT_EQ(AudioSource::PlayClipAtPoint(nullptr, Vector3(0)), nullptr);

@@ -188,6 +188,18 @@ TEST_F(XRDevicesTest, HapticCapabilitiesAndStop) {
     EXPECT_TRUE(SimulatedXR::Haptics()[1].stop);
 }
 
+// A long session keeps sending pulses; the record of them keeps the recent ones, not all of them.
+TEST_F(XRDevicesTest, TheRecordOfPulsesKeepsTheRecentOnes) {
+    SimulatedXR::ClearHaptics();
+    constexpr int kSent = 10000;
+    for (int i = 1; i <= kSent; ++i) rig.left.SendHapticImpulse(0, static_cast<float>(i) / kSent, 0.1f);
+    const auto& record = SimulatedXR::Haptics();
+    EXPECT_GE(record.size(), 1024u);
+    EXPECT_LE(record.size(), 2048u);
+    for (size_t i = 0; i < record.size(); ++i)
+        ASSERT_FLOAT_EQ(record[i].amplitude, static_cast<float>(kSent - record.size() + 1 + i) / kSent) << i;
+}
+
 TEST_F(XRDevicesTest, RuntimeStateAndShutdownOrder) {
     EXPECT_TRUE(XRDevice::IsActive());
     EXPECT_TRUE(XRManagement::IsLoaderActive());
