@@ -325,6 +325,53 @@ void BM_ClosestRay(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosestRay)->Unit(benchmark::kMillisecond);
 
+// The check before a query when little has changed, with the caches as a frame of other work leaves
+// them: the 200 clutter colliders, 100 small boxes drifting without gravity (moved by the simulator)
+// and a kinematic body of three boxes turned by code, as a held gun is. Each round steps the world,
+// turns the body, walks 2 MB of other data, then times the first sync (what a shot pays) and a
+// second one with nothing changed since.
+void BM_SyncAfterStep(benchmark::State& state) {
+    World world;
+    PhysicsWorld* physics = world.GetSubsystem<PhysicsWorld>();
+    for (const Placed& p : ClutterLayout()) {
+        GameObject* g = GameObject::Create("Clutter");
+        g->transform().SetPosition(p.at);
+        g->AddComponent<BoxCollider>()->size = Vector3(p.size);
+    }
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (int i = 0; i < 100; ++i) {
+        GameObject* g = GameObject::Create("Drifter");
+        g->transform().SetPosition(Vector3(40.0f + 10.0f * u(rng), 10.0f * u(rng), 10.0f * u(rng)));
+        g->AddComponent<BoxCollider>()->size = Vector3(0.02f, 0.02f, 0.06f);
+        auto* body = g->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        body->SetVelocity(Vec3::Normalized(Vector3(u(rng), u(rng), u(rng))) * 1.5f);
+    }
+    GameObject* held = GameObject::Create("Held");
+    held->AddComponent<Rigidbody>()->isKinematic = true;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* part = GameObject::Create("Part", &held->transform());
+        part->transform().SetLocalPosition(Vector3(0, 0, 0.1f * i));
+        part->AddComponent<BoxCollider>()->size = Vector3(0.05f);
+    }
+    std::vector<uint64_t> other(2 << 20 >> 3, 1);
+    uint64_t sink = 0;
+    double cold = 0, warm = 0;
+    for (auto _ : state) {
+        physics->PhysicsStep(kStep);
+        held->transform().Rotate(Vector3(0, 1, 0), 1.0f, Space::World);
+        for (uint64_t& v : other) sink += v++;
+        cold += Seconds([&] { physics->SyncPending(); });
+        warm += Seconds([&] { physics->SyncPending(); });
+    }
+    benchmark::DoNotOptimize(sink);
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["cold_sync_us"] = cold * 1e6 / rounds;
+    state.counters["warm_sync_us"] = warm * 1e6 / rounds;
+}
+BENCHMARK(BM_SyncAfterStep)->Unit(benchmark::kMillisecond);
+
 // The player's capsule (0.1 m radius, 1 mm skin) standing on a thin box floor, moved as gravity
 // moves it every frame: a small step down onto the floor it already stands on. Reports the cost of one
 // move, and of one move walking along the floor.

@@ -14,6 +14,7 @@ public:
 
     Vector3 ClosestPoint(const Vector3& position) const override;
     ShapeParams Params() const override;
+    FieldBytes ShapeFields() const override { return RunTo(direction); }
     std::unique_ptr<btCollisionShape> MakeShape(const ShapeParams& p, const Vector3& scale) const override;
 };
 

@@ -34,6 +34,7 @@ public:
     bool IsCharacter() const override { return true; }
     Vector3 ClosestPoint(const Vector3& position) const override;
     ShapeParams Params() const override;
+    FieldBytes ShapeFields() const override { return RunTo(center); }
     std::unique_ptr<btCollisionShape> MakeShape(const ShapeParams& p, const Vector3& scale) const override;
 
 private:

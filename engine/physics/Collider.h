@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/core/Fresh.h"
@@ -12,13 +13,16 @@ namespace engine {
 // Base of every collider. Disabling it ends its contacts silently; enabling it again while it
 // overlaps raises a new enter.
 class Collider : public Behaviour {
+    // First, so that the trigger flag ends the base and meets the shape fields of the derived class.
+    Fresh<ColliderRuntime> rt_;
+
 public:
     Collider() = default;
     Collider(const Collider&) = default;
     ~Collider() override;
 
-    bool isTrigger = false;
     std::shared_ptr<PhysicMaterial> material;  // none: the default material
+    bool isTrigger = false;
 
     Rigidbody* attachedRigidbody() const { return rt_->body; }
     Bounds bounds() const;
@@ -33,6 +37,14 @@ public:
 
     // Engine side.
     virtual ShapeParams Params() const = 0;
+    // What Params() reads, as one run of bytes from isTrigger to the derived class's last shape
+    // field: the check made before every query compares them with a copy rather than building
+    // Params(). The run may hold padding or other members; a change to them costs one sync.
+    struct FieldBytes {
+        const std::byte* at = nullptr;
+        size_t size = 0;
+    };
+    virtual FieldBytes ShapeFields() const = 0;
     // The shape in the collider's own frame, scaled; null when the collider has no shape.
     virtual std::unique_ptr<btCollisionShape> MakeShape(const ShapeParams& p, const Vector3& scale) const = 0;
     virtual bool IsCharacter() const { return false; }
@@ -42,8 +54,14 @@ public:
     ColliderRuntime& Runtime() { return rt_.value; }
     const ColliderRuntime& Runtime() const { return rt_.value; }
 
-private:
-    Fresh<ColliderRuntime> rt_;
+protected:
+    // From isTrigger to the end of last, a member of the derived class.
+    template <class Last>
+    FieldBytes RunTo(const Last& last) const {
+        const auto* from = reinterpret_cast<const std::byte*>(&isTrigger);
+        const auto* to = reinterpret_cast<const std::byte*>(&last) + sizeof(Last);
+        return {from, static_cast<size_t>(to - from)};
+    }
 };
 
 }  // namespace engine

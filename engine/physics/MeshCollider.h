@@ -20,6 +20,7 @@ public:
     // triangle for a triangle mesh.
     Vector3 ClosestPoint(const Vector3& position) const override;
     ShapeParams Params() const override;
+    FieldBytes ShapeFields() const override { return RunTo(convex); }
     std::unique_ptr<btCollisionShape> MakeShape(const ShapeParams& p, const Vector3& scale) const override;
 
 private:

@@ -12,6 +12,7 @@ public:
     float WorldRadius() const;
     Vector3 ClosestPoint(const Vector3& position) const override;
     ShapeParams Params() const override;
+    FieldBytes ShapeFields() const override { return RunTo(radius); }
     std::unique_ptr<btCollisionShape> MakeShape(const ShapeParams& p, const Vector3& scale) const override;
 };
 

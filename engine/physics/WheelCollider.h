@@ -32,6 +32,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ShapeParams Params() const override;
+    FieldBytes ShapeFields() const override { return RunTo(suspensionDistance); }
     std::unique_ptr<btCollisionShape> MakeShape(const ShapeParams& p, const Vector3& scale) const override;
 
     // Engine side.

@@ -48,6 +48,7 @@ struct ColliderRuntime {
     Vector3 appliedScale{1.0f};
     uint64_t seenVersion = 0;
     int appliedLayer = 0;
+    size_t slot = 0;  // in the world's list; removals before it only move it to the front
     // Whether anyone listens to the collider's contacts, as of these listener counts.
     uint64_t heardEpoch = 0;
     bool heard = false;

@@ -1,6 +1,7 @@
 #include "engine/physics/detail/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -306,7 +307,17 @@ void PhysicsWorld::AddCollider(Collider& c) {
     rt.appliedScale = c.transform().LossyScale();
     rt.seenVersion = c.transform().Version();
     rt.appliedLayer = c.gameObject().layer;
-    colliders_.push_back({&c, &c.transform(), &c.gameObject()});
+    rt.slot = colliders_.size();
+    Registered& r = colliders_.emplace_back();
+    r.collider = &c;
+    r.transform = &c.transform();
+    r.object = &c.gameObject();
+    const Collider::FieldBytes f = c.ShapeFields();
+    if (f.size >= Registered::kMinFieldBytes && f.size <= Registered::kFieldBytes) {
+        r.fields = f.at;
+        r.fieldCount = static_cast<uint32_t>(f.size);
+    }
+    Record(r);
     rt.shape = c.MakeShape(rt.applied, rt.appliedScale);
     if (!rt.shape) return;
     rt.shape->setUserPointer(&c);
@@ -383,8 +394,61 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     }
     rt.object.reset();
     rt.shape.reset();
+    if (const Registered* r = Entry(c)) colliders_.erase(colliders_.begin() + (r - colliders_.data()));
     rt.world = nullptr;
-    std::erase_if(colliders_, [&c](const Registered& r) { return r.collider == &c; });
+}
+
+PhysicsWorld::Registered* PhysicsWorld::Entry(Collider& c) {
+    ColliderRuntime& rt = c.Runtime();
+    if (rt.world != this || colliders_.empty()) return nullptr;
+    size_t i = std::min(rt.slot, colliders_.size() - 1);
+    while (colliders_[i].collider != &c) {
+        if (i == 0) return nullptr;
+        --i;
+    }
+    rt.slot = i;
+    return &colliders_[i];
+}
+
+void PhysicsWorld::Seen(Collider& c) {
+    ColliderRuntime& rt = c.Runtime();
+    rt.seenVersion = rt.transform->Version();
+    if (Registered* r = Entry(c)) r->version = rt.seenVersion;
+}
+
+void PhysicsWorld::Record(Registered& r) {
+    const ColliderRuntime& rt = r.collider->Runtime();
+    r.version = rt.seenVersion;
+    r.layer = rt.appliedLayer;
+    r.surface = rt.surface;
+    if (r.fields) std::memcpy(r.seen.data(), r.fields, r.fieldCount);
+}
+
+namespace {
+uint64_t Word(const std::byte* at) {
+    uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+
+// n from 16 to 32, in four overlapping words. Bitwise: -0 for 0 only costs a sync, and a NaN left
+// alone is no change.
+bool SameBytes(const std::byte* a, const std::byte* b, size_t n) {
+    return ((Word(a) ^ Word(b)) | (Word(a + 8) ^ Word(b + 8)) | (Word(a + n - 16) ^ Word(b + n - 16)) |
+            (Word(a + n - 8) ^ Word(b + n - 8))) == 0;
+}
+}  // namespace
+
+bool PhysicsWorld::Unchanged(const Registered& r) {
+    return r.transform->Version() == r.version && r.object->layer == r.layer && r.fields &&
+           SameBytes(r.fields, r.seen.data(), r.fieldCount);
+}
+
+void PhysicsWorld::Prefetch(const Registered& r) {
+    __builtin_prefetch(r.fields);
+    __builtin_prefetch(r.fields + (r.fieldCount ? r.fieldCount - 1 : 0));
+    __builtin_prefetch(&r.object->layer);
+    r.transform->PrefetchVersion();
 }
 
 void PhysicsWorld::ForgetCollider(Collider& c) {
@@ -396,7 +460,7 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
     btCollisionObject* o = c.Runtime().object.get();
     if (!o) return;
     Place(*o, ToBt(c.WorldCenter(), c.WorldRotation()), false);
-    c.Runtime().seenVersion = c.transform().Version();
+    Seen(c);
 }
 
 void PhysicsWorld::Place(btCollisionObject& o, const btTransform& pose, bool reshaped) {
@@ -411,23 +475,17 @@ void PhysicsWorld::Place(btCollisionObject& o, const btTransform& pose, bool res
 
 void PhysicsWorld::SyncColliders(bool surfaces) {
     std::vector<Collider*> reregister;
-    constexpr size_t kAhead = 8;  // each collider's look is three misses in a large world
+    // Each collider's look is three misses in a large world.
+    const size_t ahead = std::min<size_t>(8, colliders_.size());
+    for (size_t i = 0; i < ahead; ++i) Prefetch(colliders_[i]);
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (i + kAhead < colliders_.size()) {
-            const Registered& next = colliders_[i + kAhead];
-            __builtin_prefetch(next.collider);
-            __builtin_prefetch(&next.collider->Runtime().seenVersion);
-            __builtin_prefetch(&next.object->layer);
-            next.transform->PrefetchVersion();
-        }
-        // Runs before every query: the common case, nothing changed, must stay cheap, so the
-        // transform and object come straight from the list rather than through the collider.
-        const Registered& r = colliders_[i];
-        const ColliderRuntime& rt = r.collider->Runtime();
-        if (r.transform->Version() == rt.seenVersion && r.object->layer == rt.appliedLayer &&
-            r.collider->Params() == rt.applied && (!surfaces || r.collider->Material() == rt.surface))
-            continue;
+        if (i + ahead < colliders_.size()) Prefetch(colliders_[i + ahead]);
+        // Runs before every query: the common case, nothing changed, must stay cheap.
+        Registered& r = colliders_[i];
+        if (Unchanged(r) && (!surfaces || r.collider->Material() == r.surface)) continue;
+        const size_t pending = reregister.size();
         SyncCollider(*r.collider, reregister);
+        if (reregister.size() == pending) Record(r);
     }
     for (Collider* c : reregister) {
         RemoveCollider(*c);
@@ -439,7 +497,10 @@ void PhysicsWorld::SyncPending(Collider& c) {
     if (c.Runtime().world != this) return;
     std::vector<Collider*> reregister;
     SyncCollider(c, reregister);
-    if (reregister.empty()) return;
+    if (reregister.empty()) {
+        if (Registered* r = Entry(c)) Record(*r);
+        return;
+    }
     RemoveCollider(c);
     AddCollider(c);
 }
@@ -740,8 +801,8 @@ void PhysicsWorld::PlaceBody(Rigidbody& b, const Vector3& position, const Quater
         rt.framePosition = position;
         rt.frameRotation = rotation;
     }
-    for (Collider* c : rt.solids) c->Runtime().seenVersion = c->transform().Version();
-    for (Collider* c : rt.triggers) c->Runtime().seenVersion = c->transform().Version();
+    for (Collider* c : rt.solids) Seen(*c);
+    for (Collider* c : rt.triggers) Seen(*c);
     PlaceTriggers(b);
 }
 
@@ -874,8 +935,8 @@ void PhysicsWorld::PullBodies() {
         Transform& t = *rt.transform;
         t.SetPositionAndRotation(p.position, p.rotation);
         rt.seenVersion = t.Version();
-        for (Collider* c : rt.solids) c->Runtime().seenVersion = c->Runtime().transform->Version();
-        for (Collider* c : rt.triggers) c->Runtime().seenVersion = c->Runtime().transform->Version();
+        for (Collider* c : rt.solids) Seen(*c);
+        for (Collider* c : rt.triggers) Seen(*c);
         if (!b->isKinematic) PlaceTriggers(*b);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -233,11 +234,29 @@ private:
     float stepLength_ = 0.02f;
     uint64_t step_ = 0;
 
+    // A registered collider with what its last sync saw: the transform's version, the layer, the
+    // bytes of the trigger flag and shape fields, and the material. The check before every query
+    // reads these and the collider's own; SyncCollider stays the judge of what changed, so a stale
+    // record only costs a call to it.
     struct Registered {
+        static constexpr size_t kMinFieldBytes = 16, kFieldBytes = 32;
         Collider* collider;
         const Transform* transform;
         const GameObject* object;
+        const std::byte* fields;  // null: a run the record cannot hold, every check asks SyncCollider
+        uint64_t version;
+        int layer;
+        uint32_t fieldCount;
+        std::array<std::byte, kFieldBytes> seen;
+        PhysicMaterial surface;  // for the step's check
     };
+    static bool Unchanged(const Registered& r);
+    static void Prefetch(const Registered& r);
+    // Copies what the collider's runtime now holds, after a sync or a registration.
+    static void Record(Registered& r);
+    Registered* Entry(Collider& c);
+    // The collider's transform is in the simulator as it is now.
+    void Seen(Collider& c);
     std::vector<Registered> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;

@@ -1,6 +1,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 
 #include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsTest.h"
@@ -199,6 +200,158 @@ TEST_F(QueriesTest, EditsReachQueriesInTheSameFrame) {
             EXPECT_TRUE(box->Raycast(Ray(above, Vector3(0, -1, 0)), hit, 10));
         }
         DestroyImmediate(g);
+    }
+}
+
+TEST_F(QueriesTest, EditsReachQueriesWhateverTheColliderWentThroughBefore) {
+    // A collider at x = 20 (a 1 m box unless the case builds another), stepped once, then put
+    // through something (re-registered, copied, handed odd values, swapped) and edited; each probe
+    // looks straight down at x and must meet the top the last edit gave, or nothing.
+    const float miss = std::numeric_limits<float>::quiet_NaN();
+    auto sync = [] { Physics::Raycast(Vector3(0, 50, 90), Vector3(0, -1, 0), 1); };
+    auto box = [](GameObject& g) { return g.GetComponent<BoxCollider>(); };
+    // A trigger and back, re-registered each time.
+    auto retrigger = [&](GameObject& g) {
+        box(g)->isTrigger = true;
+        sync();
+        box(g)->isTrigger = false;
+        sync();
+    };
+    struct Probe {
+        float x, top;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> build, edit;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"a trigger and back, then resized",
+         nullptr,
+         [&](GameObject& g) {
+             retrigger(g);
+             box(g)->size = Vector3(1, 3, 1);
+         },
+         {{20, 1.5f}}},
+        {"a trigger and back, then on an unseen layer",
+         nullptr,
+         [&](GameObject& g) {
+             retrigger(g);
+             g.layer = 2;
+         },
+         {{20, miss}}},
+        {"resized while disabled, enabled, resized again",
+         nullptr,
+         [&](GameObject& g) {
+             box(g)->SetEnabled(false);
+             box(g)->size = Vector3(1, 2, 1);
+             box(g)->SetEnabled(true);
+             sync();
+             box(g)->size = Vector3(1, 3, 1);
+         },
+         {{20, 1.5f}}},
+        {"reparented, then resized",
+         nullptr,
+         [&](GameObject& g) {
+             g.transform().SetParent(&Make("Parent")->transform(), true);
+             sync();
+             box(g)->size = Vector3(1, 3, 1);
+         },
+         {{20, 1.5f}}},
+        {"copied, and the copy resized at once",
+         nullptr,
+         [&](GameObject& g) {
+             GameObject* copy = Instantiate(g, Vector3(25, 0, 0), Quaternion(1, 0, 0, 0));
+             box(*copy)->size = Vector3(1, 3, 1);
+             sync();
+             box(*copy)->center = Vector3(0, 1, 0);
+         },
+         {{20, 0.5f}, {25, 2.5f}}},
+        {"a centre of -0, then resized",
+         nullptr,
+         [&](GameObject& g) {
+             box(g)->center = Vector3(-0.0f, 0, -0.0f);
+             sync();
+             box(g)->size = Vector3(1, 3, 1);
+         },
+         {{20, 1.5f}}},
+        {"a NaN radius, then a real one",
+         [](GameObject& g) { g.AddComponent<SphereCollider>(); },
+         [&](GameObject& g) {
+             g.GetComponent<SphereCollider>()->radius = std::numeric_limits<float>::quiet_NaN();
+             sync();
+             g.GetComponent<SphereCollider>()->radius = 1.5f;
+         },
+         {{20, 1.5f}}},
+        {"a capsule laid along x",
+         [](GameObject& g) { g.AddComponent<CapsuleCollider>()->height = 4; },
+         [](GameObject& g) { g.GetComponent<CapsuleCollider>()->direction = 0; },
+         {{20, 0.5f}, {21.2f, 0.5f}}},
+        {"a character capsule raised",
+         [](GameObject& g) { g.AddComponent<CharacterController>(); },
+         [](GameObject& g) { g.GetComponent<CharacterController>()->center = Vector3(0, 1, 0); },
+         {{20, 2.0f}}},
+        {"a mesh swapped for a taller one",
+         [](GameObject& g) { g.AddComponent<MeshCollider>()->sharedMesh = CubeMesh(); },
+         [](GameObject& g) {
+             auto tall = CubeMesh();
+             for (Vector3& v : tall->vertices) v.y *= 3;
+             g.GetComponent<MeshCollider>()->sharedMesh = tall;
+         },
+         {{20, 1.5f}}},
+    };
+    auto roots = [] {
+        std::set<GameObject*> out;
+        for (Transform* t : FindObjectsOfType<Transform>())
+            if (!t->Parent()) out.insert(&t->gameObject());
+        return out;
+    };
+    const std::set<GameObject*> fixture = roots();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* g = Make("Edited");
+        g->transform().SetPosition(Vector3(20, 0, 0));
+        if (c.build)
+            c.build(*g);
+        else
+            g->AddComponent<BoxCollider>();
+        Steps(1);
+        c.edit(*g);
+        for (const Probe& p : c.probes) {
+            SCOPED_TRACE(p.x);
+            RaycastHit hit;
+            const bool hits =
+                Physics::Raycast(Vector3(p.x, 5, 0), Vector3(0, -1, 0), hit, 10,
+                                 LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+            EXPECT_EQ(hits, !std::isnan(p.top));
+            if (hits) {
+                EXPECT_NEAR(hit.point.y, p.top, 1e-3f);
+            }
+        }
+        for (GameObject* o : roots())
+            if (!fixture.count(o)) DestroyImmediate(o);
+    }
+}
+
+TEST_F(QueriesTest, MovesReachQueriesWhileBodiesFallAndEarlierCollidersGo) {
+    // Colliders registered before a falling body go away; the body's colliders then move with the
+    // simulator every step, and a static box after them moves by code a different number of times
+    // between queries. Every query must find the box where it is.
+    std::vector<GameObject*> early;
+    for (int i = 0; i < 3; ++i)
+        early.push_back(Box("Early", Vector3(40 + 2.0f * i, 0, 0), Vector3(1), false));
+    for (int i = 0; i < 2; ++i) Box("Falling", Vector3(60 + 2.0f * i, 50, 0), Vector3(1), true);
+    GameObject* moved = Box("Moved", Vector3(20, 0, 0), Vector3(1), false);
+    Steps(1);
+    for (GameObject* g : early) DestroyImmediate(g);
+    float x = 20;
+    for (int round = 1; round <= 8; ++round) {
+        SCOPED_TRACE(round);
+        Steps(1);
+        for (int k = 0; k < round % 4; ++k) moved->transform().SetPosition(Vector3(x += 2, 0, 0));
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(x, 5, 0), Vector3(0, -1, 0), hit, 10));
+        EXPECT_EQ(hit.collider->gameObject().name, "Moved");
     }
 }
 
