@@ -89,8 +89,12 @@ void GameObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    UpdateActiveTree();
+}
+
+void GameObject::UpdateActiveTree() {
     if (transform_->Children().empty()) {
-        // A lone object (a flash, a marker) is the common case and needs no lists.
+        // A lone object (a flash, a decal) is the common case and needs no lists.
         const Transform* parent = transform_->Parent();
         const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
         if (now == activeInHierarchy_) return;
@@ -126,9 +130,7 @@ void GameObject::ParentChanged() {
     if (parent && parent->gameObject().scene_ != scene_) MoveToScene(parent->gameObject().scene_);
     // A callback may destroy this object, or its components, at once.
     const Ref<GameObject> self(this);
-    std::vector<GameObject*> changed;
-    RefreshActive(changed);
-    NotifyActiveChanged(changed);
+    UpdateActiveTree();
     for (size_t i = 0; self && i < components_.size(); ++i) {
         const Ref<Component> c(components_[i].get());
         Guarded(c, [&c] { c->OnTransformParentChanged(); });

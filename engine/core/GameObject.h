@@ -148,6 +148,8 @@ private:
     void Adopt(Component* component);
     std::unique_ptr<Component> Release(const Component* component);
     // Recomputes the cached hierarchy flag below this object; returns the objects whose flag changed.
+    // Brings the active flags of this object and those below it up to date and tells whoever changed.
+    void UpdateActiveTree();
     void RefreshActive(std::vector<GameObject*>& changed);
     void NotifyActiveChanged(const std::vector<GameObject*>& changed);
     // After its transform got a new parent: moves to the parent's scene and refreshes active flags.
