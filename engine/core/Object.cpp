@@ -4,27 +4,11 @@
 #include <atomic>
 #include <functional>
 
-#include "engine/core/SlabPool.h"
-
 namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextId{1};
-
-using HandleSlots = SlabPool<sizeof(ObjectHandle), alignof(ObjectHandle), NoLock, 256>;
-// Never destroyed: static references may let go of their handles after every other static is gone.
-HandleSlots& Slots() {
-    static HandleSlots* slots = new HandleSlots;
-    return *slots;
-}
 }  // namespace
-
-void* HandlePtr::Allocate() { return Slots().Take(); }
-
-void HandlePtr::Free(ObjectHandle* h) {
-    h->~ObjectHandle();
-    Slots().Give(h);
-}
 
 CloneRemap*& CloneRemap::Active() {
     thread_local CloneRemap* active = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -24,7 +23,7 @@ class HandlePtr {
 public:
     HandlePtr() = default;
     HandlePtr(std::nullptr_t) {}
-    static HandlePtr Make(Object* target = nullptr) { return HandlePtr(new (Allocate()) ObjectHandle{target, 0}); }
+    static HandlePtr Make(Object* target = nullptr) { return HandlePtr(new ObjectHandle{target, 0}); }
     HandlePtr(const HandlePtr& other) : h_(other.h_) {
         if (h_) ++h_->uses;
     }
@@ -38,7 +37,7 @@ public:
         return *this;
     }
     ~HandlePtr() {
-        if (h_ && --h_->uses == 0) Free(h_);
+        if (h_ && --h_->uses == 0) delete h_;
     }
     void swap(HandlePtr& other) noexcept { std::swap(h_, other.h_); }
     void reset() { HandlePtr().swap(*this); }
@@ -52,9 +51,6 @@ public:
 
 private:
     explicit HandlePtr(ObjectHandle* h) : h_(h) { ++h_->uses; }
-    // Handles come and go with every object: they live in a pool of slots rather than on the heap.
-    static void* Allocate();
-    static void Free(ObjectHandle* h);
     ObjectHandle* h_ = nullptr;
 };
 
