@@ -147,9 +147,9 @@ private:
     // Every component enters and leaves the list through these two, so the listener count stays exact.
     void Adopt(Component* component);
     std::unique_ptr<Component> Release(const Component* component);
-    // Recomputes the cached hierarchy flag below this object; returns the objects whose flag changed.
     // Brings the active flags of this object and those below it up to date and tells whoever changed.
     void UpdateActiveTree();
+    // Recomputes the cached hierarchy flag below this object; returns the objects whose flag changed.
     void RefreshActive(std::vector<GameObject*>& changed);
     void NotifyActiveChanged(const std::vector<GameObject*>& changed);
     // After its transform got a new parent: moves to the parent's scene and refreshes active flags.

@@ -279,7 +279,10 @@ GameObject* ObjectLifecycle::Instantiate(const GameObject& original, const Vecto
                 continue;
             }
             Component* c = info.clone(*sc);
-            CoreAccess::BindHandle(*c, *remap.Find(sc->Handle().get()));
+            // The copy took its waiting handle as it was made, unless its own copy constructor
+            // passed over the object's.
+            if (const HandlePtr& waiting = *remap.Find(sc->Handle().get()); !(c->Handle() == waiting))
+                CoreAccess::BindHandle(*c, waiting);
             CoreAccess::Attach(*c, *g, info);
             CoreAccess::SetCreationSeq(*c, NextCreationSeq());
             CoreAccess::Adopt(*g, c);
