@@ -22,10 +22,40 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
+Transform::~Transform() {
+    if (log_) std::erase(log_->changed_, this);
+}
+
+void TransformChangeLog::Clear() {
+    for (const Transform* t : changed_) t->logged_ = false;
+    changed_.clear();
+}
+
+size_t TransformChangeLog::Size() const {
+    size_t n = 0;
+    for (const Transform* t : changed_) n += t->logged_ ? 1 : 0;
+    return n;
+}
+
+void Transform::Watch(TransformChangeLog& log) const {
+    if (watchers_++ == 0) log_ = &log;
+}
+
+void Transform::Unwatch() const {
+    if (watchers_ == 0 || --watchers_ > 0) return;
+    std::erase(log_->changed_, this);
+    logged_ = false;
+    log_ = nullptr;
+}
+
 void Transform::Invalidate() {
     worldDirty_ = true;
     ++version_;
     hasChanged = true;
+    if (log_ && !logged_) {
+        logged_ = true;
+        log_->changed_.push_back(this);
+    }
     for (Transform* child : children_) child->Invalidate();
 }
 

@@ -10,12 +10,39 @@ namespace engine {
 
 enum class Space { World, Self };
 
+class Transform;
+
+// The watched transforms that changed since their watcher last took them, each once. A watcher that
+// mirrors many poses (the physics world) reads this instead of looking at every pose it mirrors.
+class TransformChangeLog {
+public:
+    TransformChangeLog() = default;
+    TransformChangeLog(const TransformChangeLog&) = delete;
+    TransformChangeLog& operator=(const TransformChangeLog&) = delete;
+    ~TransformChangeLog() { Clear(); }
+
+    // Empties the log, then hands each transform that was in it to take. What take changes is
+    // logged again.
+    template <class F>
+    void Take(F&& take);
+    void Clear();
+    size_t Size() const;
+
+private:
+    friend class Transform;
+    // May also list transforms marked seen since they were logged, and list one twice: Take
+    // hands on only the marked ones, once each.
+    std::vector<const Transform*> changed_;
+    std::vector<const Transform*> taking_;
+};
+
 // Position, rotation and scale in a hierarchy. World values are derived from the parent chain and
 // cached; any write invalidates the cache of the whole subtree.
 class Transform final : public Component {
 public:
     Transform() = default;
     Transform(const Transform& other);
+    ~Transform() override;
 
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p);
@@ -88,7 +115,17 @@ public:
     void PrefetchVersion() const { __builtin_prefetch(&version_); }
     bool hasChanged = false;
 
+    // From the first watch to the last unwatch, every change to this transform or an ancestor puts
+    // it in the log once. A transform has one log: its watchers belong to one world.
+    void Watch(TransformChangeLog& log) const;
+    void Unwatch() const;
+    uint32_t Watchers() const { return watchers_; }
+    bool Logged() const { return logged_; }
+    // The watcher took the latest change in by itself: the transform is out of the log.
+    void MarkSeen() const { logged_ = false; }
+
 private:
+    friend class TransformChangeLog;
     friend class GameObject;
     friend class CoreAccess;
     void Invalidate();
@@ -101,11 +138,28 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 1;
+    // Watch bookkeeping is no part of the pose: a const transform can be watched, and a copy is not.
+    mutable TransformChangeLog* log_ = nullptr;
+    mutable uint32_t watchers_ = 0;
+    mutable bool logged_ = false;
 
     mutable bool worldDirty_ = true;
     mutable Matrix4x4 localToWorld_{1.0f};
     mutable Vector3 worldPosition_{0, 0, 0};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
 };
+
+template <class F>
+void TransformChangeLog::Take(F&& take) {
+    taking_.clear();
+    for (const Transform* t : changed_)
+        if (t->logged_) {
+            t->logged_ = false;
+            taking_.push_back(t);
+        }
+    changed_.clear();
+    // Nothing in take destroys a transform: destruction waits for the end of the frame.
+    for (const Transform* t : taking_) take(*t);
+}
 
 }  // namespace engine

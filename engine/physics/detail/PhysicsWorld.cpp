@@ -312,6 +312,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     r.collider = &c;
     r.transform = &c.transform();
     r.object = &c.gameObject();
+    r.transform->Watch(moved_);
     const Collider::FieldBytes f = c.ShapeFields();
     if (f.size >= Registered::kMinFieldBytes && f.size <= Registered::kFieldBytes) {
         r.fields = f.at;
@@ -394,7 +395,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     }
     rt.object.reset();
     rt.shape.reset();
-    if (const Registered* r = Entry(c)) colliders_.erase(colliders_.begin() + (r - colliders_.data()));
+    if (const Registered* r = Entry(c)) {
+        r->transform->Unwatch();
+        colliders_.erase(colliders_.begin() + (r - colliders_.data()));
+    }
     rt.world = nullptr;
 }
 
@@ -414,6 +418,8 @@ void PhysicsWorld::Seen(Collider& c) {
     ColliderRuntime& rt = c.Runtime();
     rt.seenVersion = rt.transform->Version();
     if (Registered* r = Entry(c)) r->version = rt.seenVersion;
+    // With other colliders on it, the transform stays for them to be looked at.
+    if (rt.transform->Watchers() == 1) rt.transform->MarkSeen();
 }
 
 void PhysicsWorld::Record(Registered& r) {
@@ -444,9 +450,13 @@ bool PhysicsWorld::Unchanged(const Registered& r) {
            SameBytes(r.fields, r.seen.data(), r.fieldCount);
 }
 
-void PhysicsWorld::Prefetch(const Registered& r) {
+void PhysicsWorld::PrefetchFields(const Registered& r) {
     __builtin_prefetch(r.fields);
     __builtin_prefetch(r.fields + (r.fieldCount ? r.fieldCount - 1 : 0));
+}
+
+void PhysicsWorld::Prefetch(const Registered& r) {
+    PrefetchFields(r);
     __builtin_prefetch(&r.object->layer);
     r.transform->PrefetchVersion();
 }
@@ -475,19 +485,51 @@ void PhysicsWorld::Place(btCollisionObject& o, const btTransform& pose, bool res
 
 void PhysicsWorld::SyncColliders(bool surfaces) {
     std::vector<Collider*> reregister;
-    // Each collider's look is three misses in a large world.
+    // Runs before every query: the common case, nothing changed, must stay cheap. Moves come from
+    // the log; shape fields are plain members with no log, so a query compares every collider's.
     const size_t ahead = std::min<size_t>(8, colliders_.size());
-    for (size_t i = 0; i < ahead; ++i) Prefetch(colliders_[i]);
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (i + ahead < colliders_.size()) Prefetch(colliders_[i + ahead]);
-        // Runs before every query: the common case, nothing changed, must stay cheap.
-        Registered& r = colliders_[i];
-        if (Unchanged(r) && (!surfaces || r.collider->Material() == r.surface)) continue;
-        const size_t pending = reregister.size();
-        SyncCollider(*r.collider, reregister);
-        if (reregister.size() == pending) Record(r);
+    if (surfaces) {
+        // The step looks at everything the log would name.
+        moved_.Clear();
+        for (size_t i = 0; i < ahead; ++i) Prefetch(colliders_[i]);
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            if (i + ahead < colliders_.size()) Prefetch(colliders_[i + ahead]);
+            Registered& r = colliders_[i];
+            if (Unchanged(r) && r.collider->Material() == r.surface) continue;
+            const size_t pending = reregister.size();
+            SyncCollider(*r.collider, reregister);
+            if (reregister.size() == pending) Record(r);
+        }
+    } else {
+        SyncMoved(reregister);
+        for (size_t i = 0; i < ahead; ++i) PrefetchFields(colliders_[i]);
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            if (i + ahead < colliders_.size()) PrefetchFields(colliders_[i + ahead]);
+            Registered& r = colliders_[i];
+            if (r.fields && SameBytes(r.fields, r.seen.data(), r.fieldCount)) continue;
+            const size_t pending = reregister.size();
+            SyncCollider(*r.collider, reregister);
+            if (reregister.size() == pending) Record(r);
+        }
     }
-    for (Collider* c : reregister) {
+    Reregister(reregister);
+}
+
+void PhysicsWorld::SyncMoved(std::vector<Collider*>& reregister) {
+    moved_.Take([&](const Transform& t) {
+        for (const auto& component : t.gameObject().AllComponents()) {
+            auto* c = ComponentAs<Collider>(component.get());
+            Registered* r = c ? Entry(*c) : nullptr;
+            if (!r || Unchanged(*r)) continue;
+            const size_t pending = reregister.size();
+            SyncCollider(*c, reregister);
+            if (reregister.size() == pending) Record(*r);
+        }
+    });
+}
+
+void PhysicsWorld::Reregister(const std::vector<Collider*>& colliders) {
+    for (Collider* c : colliders) {
         RemoveCollider(*c);
         AddCollider(*c);
     }
@@ -787,6 +829,13 @@ void PhysicsWorld::PlaceTriggers(Rigidbody& b) {
 void PhysicsWorld::PlaceBody(Rigidbody& b, const Vector3& position, const Quaternion& rotation) {
     RigidbodyRuntime& rt = b.Runtime();
     Transform& t = b.transform();
+    // A part moved or resized before the teleport still needs its sync: then none is marked seen.
+    const auto current = [](const Collider* c) {
+        return c->Runtime().seenVersion == c->transform().Version();
+    };
+    const bool partsCurrent =
+        std::all_of(rt.solids.begin(), rt.solids.end(), current) &&
+        std::all_of(rt.triggers.begin(), rt.triggers.end(), current);
     t.SetPositionAndRotation(position, rotation);
     if (!rt.body || rt.shapeDirty) return;  // the next step places it from the transform
     const btTransform world = BodyTransform(b, {position, rotation});
@@ -801,8 +850,10 @@ void PhysicsWorld::PlaceBody(Rigidbody& b, const Vector3& position, const Quater
         rt.framePosition = position;
         rt.frameRotation = rotation;
     }
-    for (Collider* c : rt.solids) Seen(*c);
-    for (Collider* c : rt.triggers) Seen(*c);
+    if (partsCurrent) {
+        for (Collider* c : rt.solids) Seen(*c);
+        for (Collider* c : rt.triggers) Seen(*c);
+    }
     PlaceTriggers(b);
 }
 
@@ -953,6 +1004,12 @@ void PhysicsWorld::PhysicsStep(float dt) {
     for (Joint* j : joints_) j->ApplyForces(*this, dt);
     dynamics_->stepSimulation(dt, 0, dt);
     PullBodies();
+    {
+        // What the step moved is in the cache now; the next query would find it cold.
+        std::vector<Collider*> reregister;
+        SyncMoved(reregister);
+        Reregister(reregister);
+    }
     // A joint's break runs game code, which may destroy any joint: the walk holds them by Ref.
     jointWalk_.assign(joints_.begin(), joints_.end());
     for (const Ref<Joint>& j : jointWalk_)

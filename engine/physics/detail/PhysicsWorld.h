@@ -186,8 +186,12 @@ private:
     // Contacts of the shape at pose into the scratch list: with the world, or with one object only.
     void ContactTest(const btCollisionShape& shape, const btTransform& pose, float within,
                      const QueryFilter* filter, const btCollisionObject* only) const;
-    // Materials matter to the simulation only: queries leave them for the step.
+    // Materials and layers matter to the simulation only: queries leave them for the step (a query
+    // reads the layer as it is now).
     void SyncColliders(bool surfaces);
+    // The colliders whose transforms the log holds.
+    void SyncMoved(std::vector<Collider*>& reregister);
+    void Reregister(const std::vector<Collider*>& colliders);
     void SyncCollider(Collider& c, std::vector<Collider*>& reregister);
     void PushBodies(float dt);
     void PushKinematic(Rigidbody& b, float dt);
@@ -235,9 +239,9 @@ private:
     uint64_t step_ = 0;
 
     // A registered collider with what its last sync saw: the transform's version, the layer, the
-    // bytes of the trigger flag and shape fields, and the material. The check before every query
-    // reads these and the collider's own; SyncCollider stays the judge of what changed, so a stale
-    // record only costs a call to it.
+    // bytes of the trigger flag and shape fields, and the material. The step compares all of them
+    // with the collider's own, a query the shape fields and, for moved transforms, the rest but the
+    // material; SyncCollider stays the judge of what changed, so a stale record only costs a call.
     struct Registered {
         static constexpr size_t kMinFieldBytes = 16, kFieldBytes = 32;
         Collider* collider;
@@ -252,12 +256,15 @@ private:
     };
     static bool Unchanged(const Registered& r);
     static void Prefetch(const Registered& r);
+    static void PrefetchFields(const Registered& r);
     // Copies what the collider's runtime now holds, after a sync or a registration.
     static void Record(Registered& r);
     Registered* Entry(Collider& c);
     // The collider's transform is in the simulator as it is now.
     void Seen(Collider& c);
     std::vector<Registered> colliders_;
+    // The registered colliders' transforms that moved since the last look.
+    TransformChangeLog moved_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
     std::vector<Ref<Joint>> jointWalk_;

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "engine/math/Math.h"
 #include "tests/support/WorldTest.h"
 
@@ -163,6 +166,63 @@ TEST_F(ScaledParentTest, WritesBumpTheVersionOfTheSubtree) {
     EXPECT_GT(child.Version(), c0);
     EXPECT_EQ(other.Version(), o0);
     ExpectNear(child.Position(), {0, 0, 0});
+}
+
+TEST_F(TransformTest, AChangeLogNamesEachWatchedTransformThatMovedOnce) {
+    TransformChangeLog log;
+    Transform& parent = Make("Parent")->transform();
+    Transform& watched = Make("Watched", &parent)->transform();
+    Transform& twice = Make("Twice")->transform();
+    Transform& plain = Make("Plain")->transform();
+    watched.Watch(log);
+    twice.Watch(log);
+    twice.Watch(log);
+    auto taken = [&] {
+        std::vector<std::string> names;
+        log.Take([&](const Transform& t) { names.push_back(t.gameObject().name); });
+        return names;
+    };
+
+    // Moves of the parent reach the watched child; repeats add nothing; the unwatched stay out.
+    parent.SetPosition({1, 0, 0});
+    watched.SetLocalScale({2, 2, 2});
+    plain.SetPosition({1, 0, 0});
+    EXPECT_EQ(taken(), std::vector<std::string>{"Watched"});
+    EXPECT_EQ(log.Size(), 0u);
+    EXPECT_TRUE(taken().empty());
+
+    // A change made while the log is being taken is logged for the next look.
+    watched.SetPosition({3, 0, 0});
+    log.Take([&](const Transform& t) { const_cast<Transform&>(t).SetPosition({4, 0, 0}); });
+    EXPECT_EQ(taken(), std::vector<std::string>{"Watched"});
+
+    // One marked seen is out until it changes again.
+    watched.SetPosition({5, 0, 0});
+    watched.MarkSeen();
+    EXPECT_EQ(log.Size(), 0u);
+    EXPECT_TRUE(taken().empty());
+    watched.SetPosition({3, 0, 0});
+    watched.MarkSeen();
+    watched.SetPosition({4, 0, 0});
+    EXPECT_EQ(taken(), std::vector<std::string>{"Watched"});
+
+    // Watches are counted; the last unwatch takes the transform out of the log.
+    twice.SetPosition({1, 0, 0});
+    twice.Unwatch();
+    EXPECT_EQ(log.Size(), 1u);
+    twice.Unwatch();
+    EXPECT_EQ(log.Size(), 0u);
+    twice.SetPosition({2, 0, 0});
+    EXPECT_TRUE(taken().empty());
+
+    // A logged transform that goes away leaves the log; a copy of a watched one is not watched.
+    GameObject* copy = Instantiate(watched.gameObject());
+    copy->transform().SetPosition({5, 0, 0});
+    EXPECT_TRUE(taken().empty());
+    watched.SetPosition({6, 0, 0});
+    EXPECT_TRUE(watched.Logged());
+    DestroyImmediate(&parent.gameObject());
+    EXPECT_EQ(log.Size(), 0u);
 }
 
 TEST_F(TransformTest, HierarchyKeepsSiblingOrderAndFindsByNameAndPath) {

@@ -275,6 +275,54 @@ TEST_F(QueriesTest, EditsReachQueriesWhateverTheColliderWentThroughBefore) {
              box(g)->size = Vector3(1, 3, 1);
          },
          {{20, 1.5f}}},
+        {"reparented, its parent moved, queried, moved again",
+         nullptr,
+         [&](GameObject& g) {
+             Transform& parent = Make("Parent")->transform();
+             g.transform().SetParent(&parent, true);
+             sync();
+             parent.SetPosition(Vector3(2, 0, 0));
+             sync();
+             parent.SetPosition(Vector3(4, 0, 0));
+         },
+         {{24, 0.5f}, {20, miss}, {22, miss}}},
+        {"a trigger and back, then moved",
+         nullptr,
+         [&](GameObject& g) {
+             retrigger(g);
+             g.transform().SetPosition(Vector3(23, 0, 0));
+         },
+         {{23, 0.5f}, {20, miss}}},
+        {"moved while disabled, enabled, moved again",
+         nullptr,
+         [&](GameObject& g) {
+             box(g)->SetEnabled(false);
+             g.transform().SetPosition(Vector3(22, 0, 0));
+             box(g)->SetEnabled(true);
+             sync();
+             g.transform().SetPosition(Vector3(24, 0, 0));
+         },
+         {{24, 0.5f}, {22, miss}}},
+        {"copied, and the copy moved",
+         nullptr,
+         [&](GameObject& g) {
+             GameObject* copy = Instantiate(g, Vector3(25, 0, 0), Quaternion(1, 0, 0, 0));
+             sync();
+             copy->transform().SetPosition(Vector3(27, 0, 0));
+         },
+         {{20, 0.5f}, {25, miss}, {27, 0.5f}}},
+        {"a body's part moved, then the body teleported",
+         [&](GameObject& g) {
+             g.AddComponent<Rigidbody>()->isKinematic = true;
+             GameObject* part = Make("Part");
+             part->transform().SetParent(&g.transform(), false);
+             part->AddComponent<BoxCollider>();
+         },
+         [](GameObject& g) {
+             g.transform().GetChild(0)->SetLocalPosition(Vector3(3, 0, 0));
+             g.GetComponent<Rigidbody>()->SetPosition(Vector3(21, 0, 0));
+         },
+         {{24, 0.5f}, {21, miss}, {23, miss}}},
         {"a NaN radius, then a real one",
          [](GameObject& g) { g.AddComponent<SphereCollider>(); },
          [&](GameObject& g) {
@@ -353,6 +401,32 @@ TEST_F(QueriesTest, MovesReachQueriesWhileBodiesFallAndEarlierCollidersGo) {
         ASSERT_TRUE(Physics::Raycast(Vector3(x, 5, 0), Vector3(0, -1, 0), hit, 10));
         EXPECT_EQ(hit.collider->gameObject().name, "Moved");
     }
+}
+
+namespace {
+// Moves the marker when its body lands: game code that runs inside the step, after the simulator
+// has moved the bodies.
+class MoveOnLanding : public Behaviour {
+public:
+    Transform* marker = nullptr;
+    Vector3 to{0.0f};
+    void OnCollisionEnter(const Collision&) override { marker->SetPosition(to); }
+};
+}  // namespace
+
+TEST_F(QueriesTest, MovesMadeByContactCallbacksReachTheNextQuery) {
+    Floor();
+    GameObject* marker = Box("Marker", Vector3(30, 0, 0), Vector3(1), false);
+    GameObject* dropped = Box("Dropped", Vector3(0, 1, 0), Vector3(1), true);
+    auto* mover = dropped->AddComponent<MoveOnLanding>();
+    mover->marker = &marker->transform();
+    mover->to = Vector3(34, 0, 0);
+    RaycastHit hit;
+    for (int i = 0; i < 100 && marker->transform().Position().x != 34; ++i) Steps(1);
+    ASSERT_EQ(marker->transform().Position().x, 34);
+    ASSERT_TRUE(Physics::Raycast(Vector3(34, 5, 0), Vector3(0, -1, 0), hit, 10));
+    EXPECT_EQ(hit.collider->gameObject().name, "Marker");
+    EXPECT_FALSE(Physics::Raycast(Vector3(30, 5, 0), Vector3(0, -1, 0), hit, 4));
 }
 
 TEST_F(QueriesTest, RaysFromJustOutsideASurfaceReportTheTrueDistance) {
