@@ -496,9 +496,7 @@ void PhysicsWorld::SyncColliders(bool surfaces) {
             if (i + ahead < colliders_.size()) Prefetch(colliders_[i + ahead]);
             Registered& r = colliders_[i];
             if (Unchanged(r) && r.collider->Material() == r.surface) continue;
-            const size_t pending = reregister.size();
-            SyncCollider(*r.collider, reregister);
-            if (reregister.size() == pending) Record(r);
+            Resync(r, reregister);
         }
     } else {
         SyncMoved(reregister);
@@ -507,9 +505,7 @@ void PhysicsWorld::SyncColliders(bool surfaces) {
             if (i + ahead < colliders_.size()) PrefetchFields(colliders_[i + ahead]);
             Registered& r = colliders_[i];
             if (r.fields && SameBytes(r.fields, r.seen.data(), r.fieldCount)) continue;
-            const size_t pending = reregister.size();
-            SyncCollider(*r.collider, reregister);
-            if (reregister.size() == pending) Record(r);
+            Resync(r, reregister);
         }
     }
     Reregister(reregister);
@@ -520,12 +516,16 @@ void PhysicsWorld::SyncMoved(std::vector<Collider*>& reregister) {
         for (const auto& component : t.gameObject().AllComponents()) {
             auto* c = ComponentAs<Collider>(component.get());
             Registered* r = c ? Entry(*c) : nullptr;
-            if (!r || Unchanged(*r)) continue;
-            const size_t pending = reregister.size();
-            SyncCollider(*c, reregister);
-            if (reregister.size() == pending) Record(*r);
+            if (r && !Unchanged(*r)) Resync(*r, reregister);
         }
     });
+}
+
+void PhysicsWorld::Resync(Registered& r, std::vector<Collider*>& reregister) {
+    const size_t pending = reregister.size();
+    SyncCollider(*r.collider, reregister);
+    // A collider waiting to be registered again gets a fresh record then.
+    if (reregister.size() == pending) Record(r);
 }
 
 void PhysicsWorld::Reregister(const std::vector<Collider*>& colliders) {
@@ -538,13 +538,11 @@ void PhysicsWorld::Reregister(const std::vector<Collider*>& colliders) {
 void PhysicsWorld::SyncPending(Collider& c) {
     if (c.Runtime().world != this) return;
     std::vector<Collider*> reregister;
-    SyncCollider(c, reregister);
-    if (reregister.empty()) {
-        if (Registered* r = Entry(c)) Record(*r);
-        return;
-    }
-    RemoveCollider(c);
-    AddCollider(c);
+    if (Registered* r = Entry(c))
+        Resync(*r, reregister);
+    else
+        SyncCollider(c, reregister);
+    Reregister(reregister);
 }
 
 void PhysicsWorld::SyncCollider(Collider& c, std::vector<Collider*>& reregister) {

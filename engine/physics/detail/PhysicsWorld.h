@@ -259,6 +259,8 @@ private:
     static void PrefetchFields(const Registered& r);
     // Copies what the collider's runtime now holds, after a sync or a registration.
     static void Record(Registered& r);
+    // Syncs the collider and, unless it waits to be registered again, records what it now holds.
+    void Resync(Registered& r, std::vector<Collider*>& reregister);
     Registered* Entry(Collider& c);
     // The collider's transform is in the simulator as it is now.
     void Seen(Collider& c);
